@@ -1,0 +1,78 @@
+# noise_add_module(NAME <name> SOURCES <src>... LIBRARIES <lib>... EXPORTS <symbol>...)
+#
+# Builds one MEX module from one set of sources in two forms:
+#   matlab/<name>.mexa64  the real host's binary interface, linked against the
+#                         host's libmx and libmex by name (the stand-in host
+#                         provides both for the tests);
+#   octave/<name>.mex     the same sources against GNU Octave's own mex.h,
+#                         when Octave's development files are installed.
+# Each form exports exactly the named symbols.
+
+find_program(NOISE_MKOCTFILE NAMES mkoctfile)
+set(NOISE_HAVE_OCTAVE OFF)
+if(NOISE_MKOCTFILE)
+  execute_process(COMMAND ${NOISE_MKOCTFILE} -p INCFLAGS
+                  OUTPUT_VARIABLE _oct_incflags OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE _oct_rc1)
+  execute_process(COMMAND ${NOISE_MKOCTFILE} -p OCTLIBDIR
+                  OUTPUT_VARIABLE _oct_libdir OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE _oct_rc2)
+  execute_process(COMMAND ${NOISE_MKOCTFILE} -p OCTAVE_LIBS
+                  OUTPUT_VARIABLE _oct_libs OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE _oct_rc3)
+  separate_arguments(_oct_incflags UNIX_COMMAND "${_oct_incflags}")
+  separate_arguments(_oct_libs UNIX_COMMAND "${_oct_libs}")
+  set(_oct_includes "")
+  foreach(_flag IN LISTS _oct_incflags)
+    string(REGEX REPLACE "^-I" "" _dir "${_flag}")
+    list(APPEND _oct_includes "${_dir}")
+  endforeach()
+  find_file(NOISE_OCTAVE_MEX_H mex.h PATHS ${_oct_includes} NO_DEFAULT_PATH)
+  if(_oct_rc1 EQUAL 0 AND _oct_rc2 EQUAL 0 AND _oct_rc3 EQUAL 0 AND NOISE_OCTAVE_MEX_H)
+    set(NOISE_HAVE_OCTAVE ON)
+    set(NOISE_OCTAVE_INCLUDES ${_oct_includes})
+    set(NOISE_OCTAVE_LIBDIR ${_oct_libdir})
+    set(NOISE_OCTAVE_LIBS ${_oct_libs})
+  endif()
+endif()
+if(NOISE_HAVE_OCTAVE)
+  message(STATUS "Octave modules: building against ${NOISE_OCTAVE_MEX_H}")
+else()
+  message(STATUS "Octave modules: not built (Octave's development files, package "
+                 "octave-dev, were not found); the other targets are built")
+endif()
+
+function(noise_add_module)
+  cmake_parse_arguments(MOD "" "NAME" "SOURCES;LIBRARIES;EXPORTS" ${ARGN})
+  set(_script "${CMAKE_CURRENT_BINARY_DIR}/${MOD_NAME}.exports")
+  set(_globals "")
+  foreach(_sym IN LISTS MOD_EXPORTS)
+    string(APPEND _globals " ${_sym};")
+  endforeach()
+  file(WRITE "${_script}" "{\n  global:${_globals}\n  local: *;\n};\n")
+
+  add_library(${MOD_NAME}_matlab MODULE ${MOD_SOURCES})
+  target_compile_definitions(${MOD_NAME}_matlab PRIVATE NOISE_HOST_MEX_ABI)
+  target_link_libraries(${MOD_NAME}_matlab PRIVATE noise_host ${MOD_LIBRARIES} mx mex)
+  target_link_options(${MOD_NAME}_matlab PRIVATE
+                      "-Wl,--version-script=${_script}" "-Wl,--no-undefined")
+  set_target_properties(${MOD_NAME}_matlab PROPERTIES
+    PREFIX "" SUFFIX ".mexa64" OUTPUT_NAME ${MOD_NAME}
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/matlab"
+    LINK_DEPENDS "${_script}")
+
+  if(NOISE_HAVE_OCTAVE)
+    add_library(${MOD_NAME}_octave MODULE ${MOD_SOURCES})
+    target_compile_definitions(${MOD_NAME}_octave PRIVATE NOISE_HOST_OCTAVE)
+    target_include_directories(${MOD_NAME}_octave SYSTEM PRIVATE ${NOISE_OCTAVE_INCLUDES})
+    target_link_directories(${MOD_NAME}_octave PRIVATE ${NOISE_OCTAVE_LIBDIR})
+    target_link_libraries(${MOD_NAME}_octave PRIVATE noise_host ${MOD_LIBRARIES}
+                          ${NOISE_OCTAVE_LIBS})
+    target_link_options(${MOD_NAME}_octave PRIVATE
+                        "-Wl,--version-script=${_script}" "-Wl,-Bsymbolic")
+    set_target_properties(${MOD_NAME}_octave PROPERTIES
+      PREFIX "" SUFFIX ".mex" OUTPUT_NAME ${MOD_NAME}
+      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/octave"
+      LINK_DEPENDS "${_script}")
+  endif()
+endfunction()

@@ -1,0 +1,8 @@
+// The stand-in libmex: an error call leaves the module by an exception that
+// the loader catches, so it never returns into the module.
+#include "host/standin/standin.h"
+
+extern "C" __attribute__((visibility("default"))) void mexErrMsgTxt(const char* message) {
+  standin::recordCall("mexErrMsgTxt", nullptr);
+  throw standin::HostError(message == nullptr ? "" : message);
+}
