@@ -1,0 +1,157 @@
+// The host entry of the cellnoise module:
+//   [distances, ids, dx, dy, dz] = cellnoise(levels, X, Y, Z)
+// Checks every argument before it makes any output, then evaluates the
+// cellular kernel at each sample and scatters its ranked lists into the
+// outputs, one page of rows x columns per level.
+#include <cstdint>
+#include <limits>
+
+#include "cellnoise/cellular_kernel.h"
+#include "host/mex_host.h"
+
+namespace {
+
+constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr int kMaxOutputs = 5;
+
+// Levels are truncated toward zero; NaN, infinities and values whose
+// truncation does not fit count as -2^31 (and so are refused).
+std::int32_t truncateLevels(double value) {
+  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<std::int32_t>(value);
+  return kInt32Min;
+}
+
+struct Call {
+  std::int32_t levels = 0;
+  std::int32_t rows = 0;
+  std::int32_t columns = 0;
+  int coordinateInputs = 0;  // 1 to 3: X, then Y and Z when given
+};
+
+const char* checkLevels(const mxArray* input, Call* call) {
+  if (!mxIsDouble(input) || mxIsComplex(input) || mxIsSparse(input) || mxGetM(input) != 1 ||
+      mxGetN(input) != 1) {
+    return "Input 1 must be a noncomplex scalar double.";
+  }
+  call->levels = truncateLevels(mxGetPr(input)[0]);
+  if (call->levels <= 0) return "The number of levels must be > 0";
+  if (call->levels > noise::kMaxLevels) return "The maximum number of levels is 5";
+  return nullptr;
+}
+
+// X sets the sample grid. Its rows, columns and every output index must fit
+// the module's signed 32-bit counts.
+const char* checkX(const mxArray* input, Call* call) {
+  const std::uint64_t rows = mxGetM(input);
+  const std::uint64_t columns = mxGetN(input);
+  if (!mxIsDouble(input) || mxIsComplex(input)) return "Input 2 must be a noncomplex double array.";
+  // A sparse array's data block holds only its nonzeros.
+  if (mxIsSparse(input)) return "Input 2 must be a full double array, not sparse.";
+  if (rows > std::uint64_t(kInt32Max) || columns > std::uint64_t(kInt32Max) ||
+      (columns != 0 && rows * columns > std::uint64_t(kInt32Max) / std::uint64_t(call->levels))) {
+    return "Input 2 has too many elements.";
+  }
+  call->rows = static_cast<std::int32_t>(rows);
+  call->columns = static_cast<std::int32_t>(columns);
+  return nullptr;
+}
+
+struct CoordinateMessages {
+  const char* notDouble;
+  const char* sparse;
+  const char* otherSize;
+};
+
+constexpr CoordinateMessages kYMessages = {"Input 3 must be a noncomplex double array.",
+                                           "Input 3 must be a full double array, not sparse.",
+                                           "Input 3 must be the same size as input 2."};
+constexpr CoordinateMessages kZMessages = {"Input 4 must be a noncomplex double array.",
+                                           "Input 4 must be a full double array, not sparse.",
+                                           "Input 4 must be the same size as input 2."};
+
+const char* checkYOrZ(const mxArray* input, const Call& call, const CoordinateMessages& messages) {
+  if (!mxIsDouble(input) || mxIsComplex(input)) return messages.notDouble;
+  if (mxIsSparse(input)) return messages.sparse;
+  if (mxGetM(input) != static_cast<std::uint64_t>(std::int64_t(call.rows)) ||
+      mxGetN(input) != static_cast<std::uint64_t>(std::int64_t(call.columns))) {
+    return messages.otherSize;
+  }
+  return nullptr;
+}
+
+const char* checkArguments(int nlhs, int nrhs, const mxArray* prhs[], Call* call) {
+  if (nrhs < 2) return "Too few input arguments.";
+  if (nrhs > 4) return "Too many input arguments.";
+  if (nlhs > kMaxOutputs) return "Too many output arguments.";
+  if (const char* message = checkLevels(prhs[0], call)) return message;
+  if (const char* message = checkX(prhs[1], call)) return message;
+  if (nrhs >= 3) {
+    if (const char* message = checkYOrZ(prhs[2], *call, kYMessages)) return message;
+  }
+  if (nrhs >= 4) {
+    if (const char* message = checkYOrZ(prhs[3], *call, kZMessages)) return message;
+  }
+  call->coordinateInputs = nrhs - 1;
+  return nullptr;
+}
+
+// Output j (0-based) is made when it is the first or the caller asks for it.
+// Each is a rows x columns x levels double array whose block comes from
+// mxMalloc and is not cleared: every element is written below.
+void createOutputs(int nlhs, mxArray* plhs[], const Call& call, double* data[kMaxOutputs]) {
+  const std::int32_t dims[3] = {call.rows, call.columns, call.levels};
+  const std::int32_t elements = call.rows * call.columns * call.levels;
+  const std::size_t blockBytes = sizeof(double) * static_cast<std::size_t>(elements);
+  for (int j = 0; j < kMaxOutputs; ++j) {
+    data[j] = nullptr;
+    if (j > 0 && j >= nlhs) continue;
+    plhs[j] = mxCreateDoubleMatrix_700(0, 0, mxREAL);
+    mxSetDimensions_700(plhs[j], dims, 3);
+    data[j] = static_cast<double*>(mxMalloc(blockBytes));
+    mxSetPr(plhs[j], data[j]);
+  }
+}
+
+}  // namespace
+
+NOISE_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  Call call;
+  if (const char* message = checkArguments(nlhs, nrhs, prhs, &call)) {
+    mexErrMsgTxt(message);
+    return;
+  }
+  double* out[kMaxOutputs];
+  createOutputs(nlhs, plhs, call, out);
+
+  const double* xs = mxGetPr(prhs[1]);
+  const double* ys = call.coordinateInputs >= 2 ? mxGetPr(prhs[2]) : nullptr;
+  const double* zs = call.coordinateInputs >= 3 ? mxGetPr(prhs[3]) : nullptr;
+
+  const std::int32_t count = call.rows * call.columns;
+  noise::Point3 sample{0.0, 0.0, 0.0};
+  double distances[noise::kMaxLevels];
+  noise::Point3 offsets[noise::kMaxLevels];
+  std::uint32_t featureIds[noise::kMaxLevels];
+  for (std::int32_t i = 0; i < count; ++i) {
+    sample.x = xs[i];
+    if (ys != nullptr) sample.y = ys[i];
+    if (zs != nullptr) sample.z = zs[i];
+    noise::cellularNoise(sample, call.levels, distances, offsets, featureIds);
+    for (std::int32_t k = 0, n = i; k < call.levels; ++k, n += count) {
+      out[0][n] = distances[k];
+      if (out[1] != nullptr) out[1][n] = static_cast<double>(featureIds[k]);
+      if (out[2] != nullptr) out[2][n] = offsets[k].x;
+      if (out[3] != nullptr) out[3][n] = offsets[k].y;
+      if (out[4] != nullptr) out[4][n] = offsets[k].z;
+    }
+  }
+}
+
+// The host interface version this module is built for: release 2016b (the
+// hex digits of the first value) and the 32-bit array API.
+NOISE_MEX_EXPORT void mexfilerequiredapiversion(unsigned int* builtByRelease,
+                                               unsigned int* targetApiVersion) {
+  *builtByRelease = 0x0002016B;
+  *targetApiVersion = 0x07000000;
+}
