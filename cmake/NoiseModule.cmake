@@ -42,6 +42,18 @@ else()
                  "octave-dev, were not found); the other targets are built")
 endif()
 
+# One form of a module: target <name>_<form>, file <form>/<name><suffix>.
+function(_noise_module_form name form host_define suffix export_script)
+  add_library(${name}_${form} MODULE ${MOD_SOURCES})
+  target_compile_definitions(${name}_${form} PRIVATE ${host_define})
+  target_link_libraries(${name}_${form} PRIVATE noise_host)
+  target_link_options(${name}_${form} PRIVATE "-Wl,--version-script=${export_script}")
+  set_target_properties(${name}_${form} PROPERTIES
+    PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${form}"
+    LINK_DEPENDS "${export_script}")
+endfunction()
+
 function(noise_add_module)
   cmake_parse_arguments(MOD "" "NAME" "SOURCES;LIBRARIES;EXPORTS" ${ARGN})
   set(_script "${CMAKE_CURRENT_BINARY_DIR}/${MOD_NAME}.exports")
@@ -51,28 +63,15 @@ function(noise_add_module)
   endforeach()
   file(WRITE "${_script}" "{\n  global:${_globals}\n  local: *;\n};\n")
 
-  add_library(${MOD_NAME}_matlab MODULE ${MOD_SOURCES})
-  target_compile_definitions(${MOD_NAME}_matlab PRIVATE NOISE_HOST_MEX_ABI)
-  target_link_libraries(${MOD_NAME}_matlab PRIVATE noise_host ${MOD_LIBRARIES} mx mex)
-  target_link_options(${MOD_NAME}_matlab PRIVATE
-                      "-Wl,--version-script=${_script}" "-Wl,--no-undefined")
-  set_target_properties(${MOD_NAME}_matlab PROPERTIES
-    PREFIX "" SUFFIX ".mexa64" OUTPUT_NAME ${MOD_NAME}
-    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/matlab"
-    LINK_DEPENDS "${_script}")
+  _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI ".mexa64" "${_script}")
+  target_link_libraries(${MOD_NAME}_matlab PRIVATE ${MOD_LIBRARIES} mx mex)
+  target_link_options(${MOD_NAME}_matlab PRIVATE "-Wl,--no-undefined")
 
   if(NOISE_HAVE_OCTAVE)
-    add_library(${MOD_NAME}_octave MODULE ${MOD_SOURCES})
-    target_compile_definitions(${MOD_NAME}_octave PRIVATE NOISE_HOST_OCTAVE)
+    _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex" "${_script}")
     target_include_directories(${MOD_NAME}_octave SYSTEM PRIVATE ${NOISE_OCTAVE_INCLUDES})
     target_link_directories(${MOD_NAME}_octave PRIVATE ${NOISE_OCTAVE_LIBDIR})
-    target_link_libraries(${MOD_NAME}_octave PRIVATE noise_host ${MOD_LIBRARIES}
-                          ${NOISE_OCTAVE_LIBS})
-    target_link_options(${MOD_NAME}_octave PRIVATE
-                        "-Wl,--version-script=${_script}" "-Wl,-Bsymbolic")
-    set_target_properties(${MOD_NAME}_octave PROPERTIES
-      PREFIX "" SUFFIX ".mex" OUTPUT_NAME ${MOD_NAME}
-      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/octave"
-      LINK_DEPENDS "${_script}")
+    target_link_libraries(${MOD_NAME}_octave PRIVATE ${MOD_LIBRARIES} ${NOISE_OCTAVE_LIBS})
+    target_link_options(${MOD_NAME}_octave PRIVATE "-Wl,-Bsymbolic")
   endif()
 endfunction()
