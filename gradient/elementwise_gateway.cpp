@@ -1,6 +1,5 @@
 #include "gradient/elementwise_gateway.h"
 
-#include <cstddef>
 #include <cstdint>
 
 namespace noise {

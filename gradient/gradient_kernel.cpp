@@ -1,5 +1,6 @@
 #include "gradient/gradient_kernel.h"
 
+#include <cmath>
 #include <limits>
 
 #include "gradient/permutation.h"
@@ -21,11 +22,9 @@ std::int32_t toSigned(std::uint32_t bits) {
   return static_cast<std::int32_t>(bits - 0x80000000u) + std::numeric_limits<std::int32_t>::min();
 }
 
-// Strictly inside (-2^31, 2^31): the cell index and the fraction are exact
-// there. False for NaN as well.
-bool inDomain(double c) { return c > -2147483648.0 && c < 2147483648.0; }
-
-bool isNaN(double c) { return c != c; }
+// Infinite, or at or beyond +-2^31, where the cell index does not fit 32
+// bits. False for NaN, which the arithmetic carries through to a NaN result.
+bool outsideDomain(double c) { return std::fabs(c) >= 2147483648.0; }
 
 }  // namespace
 
@@ -52,10 +51,9 @@ double lerp(double t, double a, double b) {
 }
 
 double gradientNoise3(double x, double y, double z) {
-  // A NaN runs through the arithmetic below and comes out as NaN; any other
-  // coordinate outside the domain would give a huge value with no meaning.
-  if ((!inDomain(x) && !isNaN(x)) || (!inDomain(y) && !isNaN(y)) ||
-      (!inDomain(z) && !isNaN(z))) {
+  // Outside the domain the fraction would lie far outside 0..1 and the
+  // result would be a huge number with no meaning.
+  if (outsideDomain(x) || outsideDomain(y) || outsideDomain(z)) {
     return std::numeric_limits<double>::quiet_NaN();
   }
 
