@@ -54,6 +54,8 @@ struct ModuleCase {
 TEST(ModuleExports, AreExactlyTheEntryPoints) {
   const ModuleCase cases[] = {
       {"cellnoise", {"mexFunction", "mexfilerequiredapiversion"}},
+      {"gradnoise", {"mexFunction"}},
+      {"simplex", {"mexFunction"}},
   };
   for (const ModuleCase& c : cases) {
     const std::string path = std::string(NOISE_MATLAB_MODULE_DIR "/") + c.name + ".mexa64";
