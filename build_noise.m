@@ -60,8 +60,10 @@ function built = build_noise(outdir, varargin)
     restore = onCleanup(@() restore_cxxflags(user_flags)); %#ok<NASGU>
     args{end + 1} = '-DNOISE_HOST_OCTAVE';
   else
-    % The modules call the 32-bit "_700" routines of MATLAB's interface.
+    % The modules call the 32-bit "_700" routines of MATLAB's interface;
+    % MATLAB's mex adds the interface version export itself.
     args = [args, {'-compatibleArrayDims', '-DNOISE_HOST_MEX_ABI', ...
+                   '-DNOISE_API_VERSION_FROM_MEX', ...
                    ['CXXFLAGS="$CXXFLAGS ' flags '"']}];
   end
 

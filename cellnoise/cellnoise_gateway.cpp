@@ -149,9 +149,13 @@ NOISE_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxA
 }
 
 // The host interface version this module is built for: release 2016b (the
-// hex digits of the first value) and the 32-bit array API.
+// hex digits of the first value) and the 32-bit array API. MATLAB's own mex
+// command links a definition of its own with these values, so a build by it
+// leaves this one out.
+#ifndef NOISE_API_VERSION_FROM_MEX
 NOISE_MEX_EXPORT void mexfilerequiredapiversion(unsigned int* builtByRelease,
                                                unsigned int* targetApiVersion) {
   *builtByRelease = 0x0002016B;
   *targetApiVersion = 0x07000000;
 }
+#endif
