@@ -46,7 +46,7 @@ function built = build_noise(outdir, varargin)
     modules = modules(ismember(modules(:, 1), names), :);
   end
 
-  flags = '-ffp-contract=off -std=c++17';
+  flags = '-ffp-contract=off -std=c++17 -fvisibility=hidden';
   args = {['-I' root]};
   if verbose
     args{end + 1} = '-v';
