@@ -27,7 +27,10 @@
 %     3-D, GRADNOISE(X, Y, Z)  -0.988 to 0.998, within about -1 to 1
 %     2-D, GRADNOISE(X, Y)     -0.892 to 0.999
 %     1-D, GRADNOISE(X)        -0.5 to 0.5
-%   The values are not scaled, offset or clamped; their mean is 0.
+%   The values are not scaled, offset or clamped; their mean is 0. Along
+%   the x axis, GRADNOISE(X) is 0 at every integer and stays 0 across a unit
+%   interval wherever the gradients at both its ends lie across the axis;
+%   a Y off the lattice, as in GRADNOISE(X, 0.5 + 0 * X), avoids that.
 %
 %   Determinism: GRADNOISE is a pure function of its inputs, with no seed
 %   and no state. The same coordinates give the same values, bit for bit,
