@@ -1,0 +1,132 @@
+%CELLNOISE  Cellular (feature-point) noise: the nearest feature points of each sample.
+%   D = CELLNOISE(LEVELS, X)
+%   D = CELLNOISE(LEVELS, X, Y)
+%   D = CELLNOISE(LEVELS, X, Y, Z)
+%   [D, ID, DX, DY, DZ] = CELLNOISE(LEVELS, X, Y, Z)
+%
+%   Space is scaled by 0.39815 and cut into unit cubes, 2.5116 input units
+%   on a side; each cube holds 0 to 5 feature points (2.6 on average) that
+%   follow from the cube's coordinates alone, so one fixed field of points
+%   fills all of space. For every sample (X(i), Y(i), Z(i)) CELLNOISE finds
+%   the LEVELS nearest feature points and reports them nearest first.
+%
+%   Inputs:
+%     LEVELS   real double scalar, truncated toward zero: 1 to 5.
+%     X        real full double array of any size, empty included: the x
+%              coordinate of every sample.
+%     Y, Z     optional real full double arrays with the rows and columns of
+%              X (trailing dimensions fold into the columns); no scalar
+%              expansion. A missing coordinate is 0 at every sample, so
+%              CELLNOISE(L, X, Y) is 2-D noise in the plane z = 0 and
+%              CELLNOISE(L, X) is 1-D noise along the x axis.
+%
+%   Outputs, each of size R x C x LEVELS with R = size(X, 1) and
+%   C = numel(X) / R; page k holds the k-th nearest point of every sample,
+%   laid out like X. Only the outputs asked for are made.
+%     D           distance from the sample to the point, in input units.
+%     ID          the point's 32-bit id as an exact double, 0 to 4294967295.
+%                 Equal ids mean the same point, so ID(:,:,1) labels the
+%                 Voronoi cell of each sample.
+%     DX, DY, DZ  the vector from the sample to the point, in input units.
+%
+%   Values to expect (measured over 5e6 samples uniform in [-1000, 1000)^3;
+%   the 2-D plane z = 0 gives much the same):
+%     D(:,:,1), F1         0 to 2.6
+%     D(:,:,2), F2         0.09 to 2.77
+%     D(:,:,5), F5         0.5 to 3.16
+%     D(:,:,2) - D(:,:,1)  0 to 2.28 (0 on the borders between cells)
+%     ID                   spread over the whole range 0 to 4294967295
+%
+%   Determinism: CELLNOISE is a pure function of its inputs, with no seed and
+%   no state. The same coordinates give the same values, bit for bit, on
+%   every call, run, machine and build (IEEE double arithmetic throughout,
+%   no fused multiply-add).
+%
+%   Non-finite input: a sample with a NaN or infinite coordinate, or one
+%   beyond about 5.39e9 in magnitude, finds no feature point: every distance
+%   is 2511.616099459999, every id 0 and every offset component NaN.
+%
+%   Errors: a bad call is refused before any output is made, with a fixed
+%   message such as 'The maximum number of levels is 5' or
+%   'Input 3 must be the same size as input 2.'. Coordinates must be full
+%   (not sparse), real and of class double: convert with double(...).
+%
+%   Example: Voronoi cells and their borders on a 256 x 256 grid
+%     [X, Y] = meshgrid(linspace(0, 20, 256));
+%     [D, ID] = cellnoise(2, X, Y);
+%     borders = D(:,:,2) - D(:,:,1);      % 0 on the cell borders
+%     cells = mod(ID(:,:,1), 251) / 250;  % one grey level per cell
+%     imwrite(cells .* min(1, 4 * borders), 'cells.png');
+%
+%   See also SIMPLEX, GRADNOISE.
+
+% Tests, run by Octave's "test cellnoise"; MATLAB reads them as comments.
+%
+%!shared bits
+%! bits = @(v) typecast (double (v(:)), "uint64");
+%
+% The five nearest feature points of the origin, nearest first.
+%!test
+%! [d, id, dx, dy, dz] = cellnoise (5, 0, 0, 0);
+%! assert (size (d), [1 1 5]);
+%! assert (bits (d), uint64 ([0x3FE4BC8BCFD5389E; 0x3FF2EF9764C196B1; ...
+%!                            0x3FF69F2FB04744FB; 0x3FF8C4423F6D2CE4; ...
+%!                            0x3FF8F534176F725B]));
+%! assert (id(:), [779667506; 2226598506; 3711896046; 372865459; 3072618700]);
+%! assert (bits ([dx(1) dy(1) dz(1)]), ...
+%!         bits ([-0.17263397601792504 -0.11249499500282487 -0.6143834106118875]));
+%
+% Known samples: distances and ids, compared by bit pattern.
+%!test
+%! table = {
+%!   [1 2 3],    3, [0.7778352193768354 0.930867933118603 1.2614097356353837], ...
+%!                  [1788603498 3314788214 1423540619]
+%!   [-1 -2 -3], 2, [1.6298479019116072 1.9022340864982459], ...
+%!                  [3724770730 2105620853]
+%! };
+%! for n = 1:rows (table)
+%!   [p, levels, dist, ids] = table{n, :};
+%!   [d, id] = cellnoise (levels, p(1), p(2), p(3));
+%!   assert (bits (d), bits (dist));
+%!   assert (id(:)', ids);
+%! end
+%
+% Missing coordinates are 0; trailing dimensions fold into the columns.
+%!test
+%! x = [0.5 -1.25 7];  y = [2 0.25 -3];
+%! assert (bits (cellnoise (3, x)), bits (cellnoise (3, x, zeros (1, 3), zeros (1, 3))));
+%! assert (bits (cellnoise (3, x, y)), bits (cellnoise (3, x, y, zeros (1, 3))));
+%! assert (size (cellnoise (2, zeros (2, 3, 4))), [2 12 2]);
+%! assert (size (cellnoise (4, zeros (0, 3))), [0 3 4]);
+%
+% Samples that find no feature point.
+%!test
+%! [d, id, dx, dy, dz] = cellnoise (2, [NaN Inf -Inf 6e9], [0 0 0 0], [0 0 0 0]);
+%! assert (all (bits (d) == 0x40A39F3B71636F8F));
+%! assert (all (id(:) == 0));
+%! assert (all (isnan ([dx(:); dy(:); dz(:)])));
+%
+% The documented ranges hold over a spread of samples.
+%!test
+%! t = (1:20000)';
+%! p = mod (t * [0.6180339887498949 0.7548776662466927 0.5698402909980532], 1) * 2000 - 1000;
+%! [d, id] = cellnoise (5, p(:, 1), p(:, 2), p(:, 3));
+%! assert (all (d(:) >= 0 & d(:) < 3.2));
+%! assert (all (d(:, :, 1) < 2.6));
+%! assert (all (diff (d, 1, 3)(:) >= 0));
+%! assert (all (id(:) == fix (id(:)) & id(:) >= 0 & id(:) <= 4294967295));
+%
+% The same coordinates give the same bits.
+%!test
+%! x = linspace (-50, 50, 1001);
+%! [d1, i1] = cellnoise (5, x, x / 3, -x);
+%! [d2, i2] = cellnoise (5, x, x / 3, -x);
+%! assert (isequal (bits (d1), bits (d2)) && isequal (i1, i2));
+%
+%!error <Too few input arguments> cellnoise (1)
+%!error <The number of levels must be > 0> cellnoise (0, 1)
+%!error <The maximum number of levels is 5> cellnoise (6, 1)
+%!error <Input 1 must be a noncomplex scalar double> cellnoise ([1 2], 1)
+%!error <Input 2 must be a noncomplex double array> cellnoise (1, single (1))
+%!error <Input 2 must be a full double array, not sparse> cellnoise (1, sparse (1))
+%!error <Input 3 must be the same size as input 2> cellnoise (1, [1 2], [1; 2])

@@ -1,0 +1,103 @@
+% Runs every example under examples/ into a temporary folder and checks the
+% pictures it writes; checks fractal_sum against the sum written out by
+% hand, by bit pattern. An example whose modules are not built is skipped.
+% Exits with status 1 at the first failed check, 0 when all pass.
+1;
+
+function check(condition, what)
+  if ~condition
+    error('%s', what);
+  end
+end
+
+function b = bits(v)
+  b = typecast(double(v(:)), 'uint64');
+end
+
+root = fileparts(fileparts(fileparts(fileparts(mfilename('fullpath')))));
+addpath(fullfile(root, 'examples'));
+work = tempname();
+mkdir(work);
+confirm_recursive_rmdir(false);
+
+% example, modules it calls, pictures it writes: name, rows, columns,
+% colours, fewest distinct levels
+examples = {
+  'voronoi_example',    {'cellnoise'},                        {'voronoi', 256, 256, 3, 64}
+  'fractal_example',    {'gradnoise', 'simplex'},             {'fractal_gradnoise', 256, 256, 1, 64
+                                                               'fractal_simplex', 256, 256, 1, 64
+                                                               'fractal_rough', 256, 256, 1, 64
+                                                               'fractal_smooth', 256, 256, 1, 64}
+  'dimensions_example', {'gradnoise', 'simplex', 'cellnoise'}, {'noise_2d', 256, 256, 1, 64
+                                                               'noise_1d', 240, 512, 1, 3}
+};
+
+status = 0;
+try
+  for e = 1:rows(examples)
+    [example, modules, pictures] = examples{e, :};
+    missing = modules(cellfun(@(m) exist(m) ~= 3, modules));
+    if ~isempty(missing)
+      printf('test_examples: %s skipped, not built: %s\n', example, strjoin(missing, ', '));
+      continue;
+    end
+    folder = fullfile(work, example);
+    mkdir(folder);
+    evalc('files = feval(example, folder);');
+    files = cellstr(files);
+    check(numel(files) == rows(pictures), sprintf('%s returns %d file names', example, numel(files)));
+    for p = 1:rows(pictures)
+      [name, height, width, colours, levels] = pictures{p, :};
+      file = fullfile(folder, [name '.png']);
+      check(strcmp(files{p}, file), sprintf('%s: file %d is %s, not %s', example, p, files{p}, file));
+      check(exist(file, 'file') == 2, sprintf('%s did not write %s', example, file));
+      picture = imread(file);
+      check(isequal(size(picture, 1), height) && isequal(size(picture, 2), width) && ...
+            size(picture, 3) == colours, sprintf('%s: %s has size %s', example, name, mat2str(size(picture))));
+      check(strcmp(class(picture), 'uint8'), sprintf('%s: %s is not 8-bit', example, name));
+      check(numel(unique(picture(:))) >= levels, sprintf('%s: %s is nearly flat', example, name));
+    end
+    printf('test_examples: %s checked\n', example);
+  end
+
+  % Voronoi cells: every pixel of one cell has the colour its id gives,
+  % wherever the border darkening does not reach.
+  if exist('cellnoise') == 3
+    picture = double(imread(fullfile(work, 'voronoi_example', 'voronoi.png')));
+    [X, Y] = meshgrid((0:255) * (24 / 256));
+    [D, ID] = cellnoise(2, X, Y);
+    inside = D(:, :, 2) - D(:, :, 1) >= 0.15;
+    for c = 1:3
+      expected = round(255 * (0.35 + 0.65 * mod(floor(ID(:, :, 1) / 256 ^ (c - 1)), 256) / 255));
+      channel = picture(:, :, c);
+      check(isequal(channel(inside), expected(inside)), 'voronoi: a cell is not one colour');
+    end
+  end
+
+  % fractal_sum: one octave is the noise itself; three are the weighted,
+  % shifted layers in this order, divided by the sum of the weights.
+  x = linspace(-3, 5, 101);
+  y = linspace(2, -1, 101);
+  layers = {@(x, y) x .* 0.5 + y, 'a plain function'};
+  for name = {'gradnoise', 'simplex'}
+    if exist(name{1}) == 3
+      layers(end + 1, :) = {str2func(name{1}), name{1}};
+    end
+  end
+  shift = [0.3183 0.5772 0.7071];
+  for n = 1:rows(layers)
+    [noise, what] = layers{n, :};
+    check(isequal(bits(fractal_sum(noise, 1, 2, 0.5, x, y)), bits(noise(x, y))), ...
+          ['fractal_sum of one octave of ' what]);
+    by_hand = ((noise(x, y) + 0.6 * noise(3 * x + shift(1), 3 * y + shift(2))) + ...
+               0.36 * noise(9 * x + 2 * shift(1), 9 * y + 2 * shift(2))) / 1.96;
+    check(isequal(bits(fractal_sum(noise, 3, 3, 0.6, x, y)), bits(by_hand)), ...
+          ['fractal_sum of three octaves of ' what]);
+  end
+  printf('test_examples: fractal_sum checked\n');
+catch err
+  fprintf(2, 'test_examples FAILED: %s\n', err.message);
+  status = 1;
+end
+rmdir(work, 's');
+exit(status);

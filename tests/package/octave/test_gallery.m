@@ -1,0 +1,64 @@
+% The picture gallery: noise_gallery writes one PNG per picture for every
+% module that is built, names them, and makes the same pictures as the
+% small gallery committed under docs/. Exits with status 1 at the first
+% failed check, 0 when all pass.
+1;
+
+function check(condition, what)
+  if ~condition
+    error('%s', what);
+  end
+end
+
+root = fileparts(fileparts(fileparts(fileparts(mfilename('fullpath')))));
+addpath(fullfile(root, 'scripts'));
+work = tempname();
+confirm_recursive_rmdir(false);
+
+% module, its pictures
+gallery = {
+  'cellnoise', {'cellular_f1', 'cellular_f2_minus_f1', 'cellular_ids'}
+  'simplex',   {'simplex', 'simplex_fractal'}
+  'gradnoise', {'gradnoise', 'gradnoise_fractal'}
+};
+
+status = 0;
+try
+  output = evalc('files = noise_gallery(work, 256);');
+  expected = {};
+  for g = 1:rows(gallery)
+    if exist(gallery{g, 1}) == 3
+      expected = [expected cellfun(@(name) fullfile(work, [name '.png']), gallery{g, 2}, ...
+                                   'UniformOutput', false)];
+    else
+      check(~isempty(strfind(output, [gallery{g, 1} ' is not built'])), ...
+            ['no note for the missing ' gallery{g, 1}]);
+    end
+  end
+  check(~isempty(expected), 'no module is built');
+  check(isequal(files(:)', expected), 'the gallery returns other file names');
+  listed = dir(fullfile(work, '*.png'));
+  check(numel(listed) == numel(expected), 'the gallery folder holds other files');
+  check(~isempty(strfind(output, work)), 'the gallery does not name its folder');
+
+  for f = 1:numel(files)
+    [~, name] = fileparts(files{f});
+    check(~isempty(strfind(output, files{f})), ['the gallery does not name ' files{f}]);
+    picture = imread(files{f});
+    check(size(picture, 1) == 256 && size(picture, 2) == 256 && strcmp(class(picture), 'uint8'), ...
+          [name ' is not a 256 x 256 8-bit picture']);
+    check(numel(unique(picture(:))) > 16, [name ' is nearly flat']);
+    committed = fullfile(root, 'docs', [name '.png']);
+    check(exist(committed, 'file') == 2, ['docs/ has no ' name '.png']);
+    check(isequal(imread(committed), picture), ...
+          ['docs/' name '.png differs from what the modules make now']);
+    printf('test_gallery: %s checked\n', name);
+  end
+catch err
+  fprintf(2, 'test_gallery FAILED: %s\n', err.message);
+  status = 1;
+end
+if exist(work, 'dir')
+  rmdir(work, 's');
+end
+exit(status);

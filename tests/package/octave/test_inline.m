@@ -1,0 +1,17 @@
+% Runs the %!test and %!error blocks of each help file (Octave's `test`)
+% against the module built beside it. Exits with status 1 when a block
+% fails, 0 when all pass.
+failed = false;
+for name = {'cellnoise', 'gradnoise', 'simplex'}
+  name = name{1};
+  if exist(name) ~= 3
+    printf('test_inline: %s is not built, skipped\n', name);
+    continue;
+  end
+  [passed, total] = test(name, 'quiet', stdout);
+  printf('test_inline: %s: %d of %d blocks passed\n', name, passed, total);
+  if passed ~= total
+    failed = true;
+  end
+end
+exit(failed);

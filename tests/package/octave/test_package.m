@@ -1,0 +1,122 @@
+% The Octave package end to end: scripts/dist.sh writes the tarball; pkg
+% installs it into a temporary prefix with temporary package lists (the
+% user's own Octave set-up is never touched), compiling the modules with
+% mkoctfile; after `pkg load noise` every function is the installed module
+% with its help beside it and gives the same bits as the module of the
+% project's build; `pkg uninstall` removes it all. Exits with status 1 at
+% the first failed check, 0 when all pass.
+1;
+
+function check(condition, what)
+  if ~condition
+    error('%s', what);
+  end
+end
+
+function b = bits(v)
+  b = typecast(double(v(:)), 'uint64');
+end
+
+% Calls by name, so that each call finds whatever module the path holds now.
+function b = spread_bits(spread, name)
+  b = {};
+  for n = find(strcmp(spread(:, 1), name))'
+    outputs = cell(1, spread{n, 2});
+    [outputs{:}] = feval(name, spread{n, 3}{:});
+    b = [b cellfun(@bits, outputs, 'UniformOutput', false)];
+  end
+end
+
+root = fileparts(fileparts(fileparts(fileparts(mfilename('fullpath')))));
+work = tempname();
+mkdir(work);
+confirm_recursive_rmdir(false);
+
+% function, its inputs at a known sample, the bits of its first output
+known = {
+  'cellnoise', {5, 0, 0, 0},          0x3FE4BC8BCFD5389E
+  'gradnoise', {3.14, 42, 7},         0x3FC18697DC92CF35
+  'simplex',   {12.25, -7.5, 3.125},  0x3FE6781880000000   % single 0x3F33C0C4
+};
+% calls over many samples: function, number of outputs, inputs
+t = (1:2000)';
+p = mod(t * [0.6180339887498949 0.7548776662466927 0.5698402909980532], 1) * 200 - 100;
+spread = {
+  'cellnoise', 5, {5, p(:, 1), p(:, 2), p(:, 3)}
+  'cellnoise', 2, {3, p(:, 1), p(:, 2)}
+  'gradnoise', 1, {p(:, 1), p(:, 2), p(:, 3)}
+  'gradnoise', 1, {p(:, 1)}
+  'simplex',   1, {p(:, 1), p(:, 2), p(:, 3)}
+  'simplex',   1, {p(:, 1), p(:, 2)}
+};
+
+status = 0;
+try
+  built = known(cellfun(@(name) exist(name) == 3, known(:, 1)), :);
+  check(~isempty(built), 'no module is built');
+  build_folder = fileparts(which(built{1, 1}));
+
+  % What the project's build gives.
+  reference = cell(rows(built), 1);
+  for n = 1:rows(built)
+    reference{n} = spread_bits(spread, built{n, 1});
+  end
+
+  [rc, out] = system(sprintf('bash "%s" "%s"', fullfile(root, 'scripts', 'dist.sh'), work));
+  check(rc == 0, ['dist.sh failed: ' out]);
+  tarball = strtrim(out);
+  check(exist(tarball, 'file') == 2, ['no tarball at ' tarball]);
+
+  % Nothing outside the work folder: prefixes and both package lists.
+  pkg('prefix', fullfile(work, 'share'), fullfile(work, 'lib'));
+  pkg('local_list', fullfile(work, 'octave_packages_local'));
+  pkg('global_list', fullfile(work, 'octave_packages_global'));
+  pkg('install', '-local', tarball);
+  installed = pkg('list');
+  check(numel(installed) == 1 && strcmp(installed{1}.name, 'noise'), ...
+        'pkg list does not show exactly the noise package');
+  install_folder = installed{1}.dir;
+  check(strncmp(install_folder, work, numel(work)), ['installed outside the prefix: ' install_folder]);
+
+  % Only the installed modules from here on.
+  rmpath(build_folder);
+  clear(built{:, 1});
+  for n = 1:rows(built)
+    check(isempty(which(built{n, 1})), [built{n, 1} ' is still on the path before pkg load']);
+  end
+  pkg('load', 'noise');
+
+  for n = 1:rows(built)
+    [name, inputs, expected] = built{n, :};
+    module = which(name);
+    check(strncmp(module, install_folder, numel(install_folder)) && ...
+          ~isempty(regexp(module, '\.mex$', 'once')), ...
+          sprintf('%s resolves to %s, not the installed module', name, module));
+    check(exist(fullfile(fileparts(module), [name '.m']), 'file') == 2, ...
+          sprintf('%s.m is not installed beside the module', name));
+    check(bits(feval(name, inputs{:})) == expected, sprintf('%s: known value differs', name));
+    check(isequal(spread_bits(spread, name), reference{n}), ...
+          sprintf('%s: the installed module differs from the build by bits', name));
+    shown = evalc(sprintf('help %s', name));
+    check(~isempty(strfind(shown, [upper(name) '  '])), sprintf('help %s after pkg load', name));
+    printf('test_package: %s installed, same bits as the build\n', name);
+  end
+  % A module whose sources are not in the tree is not in the package.
+  for name = setdiff(known(:, 1), built(:, 1))'
+    check(isempty(which(name{1})), [name{1} ' is installed but not built here']);
+    printf('test_package: %s is not built, skipped\n', name{1});
+  end
+
+  pkg('unload', 'noise');
+  pkg('uninstall', '-local', 'noise');
+  check(isempty(pkg('list')), 'pkg list is not empty after uninstall');
+  check(~exist(install_folder, 'dir'), 'the package folder is left after uninstall');
+catch err
+  fprintf(2, 'test_package FAILED: %s\n', err.message);
+  status = 1;
+end
+rmdir(work, 's');
+if status == 0
+  printf('test_package: all checks passed\n');
+end
+exit(status);
