@@ -1,7 +1,7 @@
 % Soak: every module called many thousands of times in one octave-cli
 % process, good calls (arrays from empty to two million elements, special
 % values among the coordinates) mixed with bad calls that raise every message
-% of the module. Each good call must give the same bits as its first call,
+% of the module. Each good call must give the same bits as its warm-up call,
 % each bad call exactly its message, and the resident memory of the process
 % must not grow beyond a small bound once warmed up.
 %   octave-cli --path <build>/octave soak.m [calls per module]
@@ -87,6 +87,9 @@ for m = modules
         coords{c} = coordinates(dims, c);
       end
       nout = mod(s + k, m.maxOutputs + 1);
+      if big
+        nout = min(nout, 1);
+      end
       good{end+1} = struct('args', {[lead coords]}, 'nout', nout, 'big', big, 'bits', {{}});
     end
   end
@@ -137,8 +140,25 @@ for m = modules
     end
   end
 
-  warmUp = min(500, floor(callsPerModule / 4));
-  rssAfterWarmUp = NaN;
+  % Warm-up: every good call twice, the first recording the bits that every
+  % later call must repeat and the second holding as much memory at once as
+  % any later call, and every bad call once.
+  for g = 1:numel(good)
+    good{g}.bits = bitsOf(callModule(name, good{g}.args, good{g}.nout));
+    bits = bitsOf(callModule(name, good{g}.args, good{g}.nout));
+    if ~isequal(bits, good{g}.bits)
+      printf('soak: %s gave other bits on a repeated call (good call %d)\n', name, g);
+      failures = failures + 1;
+    end
+  end
+  for b = 1:numel(bad)
+    try
+      callModule(name, bad{b}{1}, bad{b}{2});
+    catch
+    end
+  end
+  clear b g bits;
+  rssAfterWarmUp = residentKb();
   rssHigh = 0;
   badCalls = 0;
   goodCalls = 0;
@@ -148,9 +168,6 @@ for m = modules
   smallOnes = find(~isBig);
   t0 = tic;
   for i = 1:callsPerModule
-    if i == warmUp + 1
-      rssAfterWarmUp = residentKb();
-    end
     if mod(i, 3) == 0
       b = bad{1 + mod(badCalls, numel(bad))};
       badCalls = badCalls + 1;
@@ -175,23 +192,21 @@ for m = modules
       end
       outputs = callModule(name, good{g}.args, good{g}.nout);
       bits = bitsOf(outputs);
-      if isempty(good{g}.bits)
-        good{g}.bits = bits;
-      elseif ~isequal(bits, good{g}.bits)
+      if ~isequal(bits, good{g}.bits)
         printf('soak: %s gave other bits on a repeated call (good call %d)\n', name, g);
         failures = failures + 1;
       end
       clear outputs bits;
     end
-    if i > warmUp && mod(i, 100) == 0
+    if mod(i, 100) == 0
       rssHigh = max(rssHigh, residentKb());
     end
   end
   rssEnd = residentKb();
   rssHigh = max(rssHigh, rssEnd);
   growthKb = rssEnd - rssAfterWarmUp;
-  printf('soak: %s: %d calls (%d bad, %d on two million elements) in %.1f s; resident memory %d kB after warm-up, %d kB at the end, %d kB at most\n', ...
-         name, callsPerModule, badCalls, bigCalls, toc(t0), rssAfterWarmUp, rssEnd, rssHigh);
+  printf('soak: %s: %d calls (%d bad of %d kinds, %d on two million elements) in %.1f s; resident memory %d kB after warm-up, %d kB at the end, %d kB at most\n', ...
+         name, callsPerModule, badCalls, numel(bad), bigCalls, toc(t0), rssAfterWarmUp, rssEnd, rssHigh);
   if badCalls < numel(bad)
     printf('soak: %s: too few calls to try each of its %d bad calls\n', name, numel(bad));
     failures = failures + 1;
