@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ binutils pkg-config
+  clang libclang-rt-14-dev
   libgtest-dev libbenchmark-dev
   octave octave-dev
 )

@@ -1,0 +1,42 @@
+// What every module promises a caller, one row per module: its name, its
+// fixed messages, how many inputs and outputs it takes, which input is the
+// first coordinate array, and the shape and value rules of its outputs. The
+// hostile-call driver, the fuzz targets and the hostile-call tests all read
+// this table; a module that is not built in this tree is marked unavailable.
+#ifndef NOISE_FUZZ_MODULE_TABLE_H
+#define NOISE_FUZZ_MODULE_TABLE_H
+
+#include <string>
+#include <vector>
+
+namespace robust {
+
+enum class OutputShape {
+  Pages,  // every output rows x columns x levels (cellnoise)
+  Plain,  // one output rows x columns (simplex, gradnoise)
+};
+
+// A rule every element of one output must satisfy; nullptr when there is
+// none beyond being written.
+using ValueRule = const char* (*)(double value);  // returns what is wrong, or nullptr
+
+struct ModuleEntry {
+  const char* name;
+  bool available;         // the module is built in this tree
+  int minInputs;
+  int maxInputs;
+  int maxOutputs;
+  bool levelsInput;       // input 1 is a levels scalar (1 to kMaxLevels)
+  int maxLevels;
+  int firstCoordinate;    // 1-based position of the input that sets the sample grid
+  OutputShape shape;
+  std::vector<ValueRule> outputRules;  // per output slot, missing entries: none
+  std::vector<std::string> messages;   // every message the module may raise
+};
+
+const std::vector<ModuleEntry>& moduleTable();
+const ModuleEntry* findModule(const std::string& name);
+
+}  // namespace robust
+
+#endif
