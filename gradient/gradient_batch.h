@@ -88,8 +88,8 @@ struct GradientBatch {
     const Index px = V::lookup(p, cx.reduced);
     const Index a = V::add(V::bitAnd(px, 0xFFFF), cy.reduced);
     const Index b = V::add(V::template shiftRight<16>(px), cy.reduced);
-    const Index pa = V::lookup(p, a);
-    const Index pb = V::lookup(p, b);
+    Index pa, pb;
+    V::lookup2(p, a, b, &pa, &pb);
     const Index aa = V::add(V::bitAnd(pa, 0xFFFF), cz.reduced);
     const Index ab = V::add(V::template shiftRight<16>(pa), cz.reduced);
     const Index ba = V::add(V::bitAnd(pb, 0xFFFF), cz.reduced);
@@ -101,9 +101,10 @@ struct GradientBatch {
         V::bitOr(V::bitOr(V::bitOr(V::greaterEqual(x, high), V::greaterEqual(low, x)),
                           V::bitOr(V::greaterEqual(y, high), V::greaterEqual(low, y))),
                  V::bitOr(V::greaterEqual(z, high), V::greaterEqual(low, z)));
-    return {cx.fraction, cy.fraction, cz.fraction,
-            V::lookup(p, aa), V::lookup(p, ba), V::lookup(p, ab), V::lookup(p, bb),
-            outside, V::anyNaN(x, y, z)};
+    Lattice l{cx.fraction, cy.fraction, cz.fraction, {}, {}, {}, {}, outside, V::anyNaN(x, y, z)};
+    V::lookup2(p, aa, ba, &l.aa, &l.ba);
+    V::lookup2(p, ab, bb, &l.ab, &l.bb);
+    return l;
   }
 
   // Fades, corner gradients and the interpolation tree.

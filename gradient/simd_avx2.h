@@ -63,6 +63,15 @@ struct Avx2Double {
 #endif
   }
 
+  // Two sets of four reads as one eight-lane gather, which costs little
+  // more than a four-lane one.
+  static void lookup2(const std::uint32_t* table, Index a, Index b, Index* ra, Index* rb) {
+    const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    const __m256i got = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), both, 4);
+    *ra = _mm256_castsi256_si128(got);
+    *rb = _mm256_extracti128_si256(got, 1);
+  }
+
   // Hashes as 64-bit lanes, zero-extended, so that their bits can be moved
   // to a double's sign.
   static Wide widen(Index i) { return _mm256_cvtepu32_epi64(i); }

@@ -71,6 +71,10 @@ struct Sse2Double {
   template <int kBits>
   static Index shiftRight(Index a) { return _mm_srli_epi32(a, kBits); }
   static Index lookup(const std::uint32_t* table, Index index) { return sse2Lookup(table, index); }
+  static void lookup2(const std::uint32_t* table, Index a, Index b, Index* ra, Index* rb) {
+    *ra = sse2Lookup(table, a);
+    *rb = sse2Lookup(table, b);
+  }
 
   static Wide widen(Index i) {
     const __m128i zero = _mm_setzero_si128();
