@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/kernel_rows.h"
@@ -251,6 +252,9 @@ void registerAll() {
 // ratio table at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colour only on a terminal.
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
