@@ -35,8 +35,10 @@ struct Sse2Lanes {
   static V allLanes() { return _mm_castsi128_pd(_mm_set1_epi32(-1)); }
   static bool none(V mask) { return _mm_movemask_pd(mask) == 0; }
   static bool all(V mask) { return _mm_movemask_pd(mask) == 0x3; }
+  static int bits(V mask) { return _mm_movemask_pd(mask); }  // lane j in bit j
 
   static I set32(std::uint32_t value) { return _mm_set1_epi32(static_cast<int>(value)); }
+  static I load32(const std::uint32_t* p) { return _mm_load_si128(reinterpret_cast<const I*>(p)); }
   static I add32(I a, I b) { return _mm_add_epi32(a, b); }
   static I mul32(I a, I b) { return _mm_mul_epu32(a, b); }
   static I xor32(I a, I b) { return _mm_xor_si128(a, b); }

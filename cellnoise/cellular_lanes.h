@@ -67,6 +67,26 @@ constexpr std::array<AffineStep, 21> jumpSteps() {
 // Entry k is nextState applied k times; a cube of up to 5 points needs 1 to 20.
 inline constexpr std::array<AffineStep, 21> kJumpSteps = jumpSteps();
 
+// A 32-bit constant repeated in four lanes, so that a vector of it is one
+// aligned load, whichever lanes a variant uses.
+struct alignas(16) Repeated32 {
+  std::uint32_t lanes[4];
+};
+constexpr Repeated32 repeated(std::uint32_t value) { return {{value, value, value, value}}; }
+
+struct RepeatedJump {
+  Repeated32 multiplier;
+  Repeated32 increment;
+};
+constexpr std::array<RepeatedJump, 21> repeatedJumps() {
+  std::array<RepeatedJump, 21> jumps{};
+  for (int k = 0; k < 21; ++k) {
+    jumps[k] = {repeated(kJumpSteps[k].multiplier), repeated(kJumpSteps[k].increment)};
+  }
+  return jumps;
+}
+inline constexpr std::array<RepeatedJump, 21> kRepeatedJumps = repeatedJumps();
+
 // cubeHash is linear modulo 2^32, and cube coordinates wrap modulo 2^32 as
 // well, so a neighbour's hash is the home cube's plus a constant.
 constexpr std::uint32_t hashStep(int ox, int oy, int oz) {
@@ -90,12 +110,12 @@ constexpr std::uint64_t axisValue(int axis, int step) {
 // The 26 neighbours of the home cube in the scalar search's order: faces,
 // then edges, then corners. Their bounds are formed in the same order below.
 struct Neighbour {
+  Repeated32 hashStep;
   int x, y, z;
-  std::uint32_t hashStep;
   std::uint64_t tagBits;
 };
 constexpr Neighbour neighbour(int x, int y, int z) {
-  return {x, y, z, hashStep(x, y, z), stepBits(x, y, z)};
+  return {repeated(hashStep(x, y, z)), x, y, z, stepBits(x, y, z)};
 }
 inline constexpr Neighbour kNeighbours[26] = {
     neighbour(-1, 0, 0),   neighbour(0, -1, 0),   neighbour(0, 0, -1),  neighbour(1, 0, 0),
@@ -105,6 +125,11 @@ inline constexpr Neighbour kNeighbours[26] = {
     neighbour(1, 0, -1),   neighbour(0, 1, -1),   neighbour(-1, -1, -1), neighbour(-1, -1, 1),
     neighbour(-1, 1, -1),  neighbour(-1, 1, 1),   neighbour(1, -1, -1), neighbour(1, -1, 1),
     neighbour(1, 1, -1),   neighbour(1, 1, 1),
+};
+
+template <class T>
+struct V3 {
+  typename T::V v[3];
 };
 
 template <class T, int kLevels>
@@ -126,8 +151,8 @@ struct LaneSearch {
 
   // nextState applied `steps` times.
   static I jump(I state, int steps) {
-    return T::add32(T::mul32(state, T::set32(kJumpSteps[steps].multiplier)),
-                    T::set32(kJumpSteps[steps].increment));
+    return T::add32(T::mul32(state, T::load32(kRepeatedJumps[steps].multiplier.lanes)),
+                    T::load32(kRepeatedJumps[steps].increment.lanes));
   }
 
   // ((double(s) + 0.5) * 2^-32 + cube) - sample, in that order.
@@ -160,8 +185,9 @@ struct LaneSearch {
     const V counts = T::bitAnd(T::toDouble(T::pointCount(biasedHash)), active);
     // Point p's id is the hash stepped 1 + 4p times; its coordinates take
     // the three states after it.
-    for (int point = 0; point < 5; ++point) {
-      const V idle = T::greaterEqual(T::set(double(point)), counts);
+    V pointIndex = T::zero();
+    for (int point = 0; point < 5; ++point, pointIndex = T::add(pointIndex, T::set(1.0))) {
+      const V idle = T::greaterEqual(pointIndex, counts);
       if (T::all(idle)) break;
       const I id = jump(biasedHash, 1 + 4 * point);
       const I stateX = jump(biasedHash, 2 + 4 * point);
@@ -181,11 +207,20 @@ struct LaneSearch {
     return T::blend(T::blend(cube[1], cube[0], minus), cube[2], plus);
   }
 
-  void run(const double* xs, const double* ys, const double* zs, std::int32_t at,
+  // Stores lane j's result at block index slots[j].
+  static void scatter(double* plane, const std::int32_t* slots, V values) {
+    alignas(32) double lanes[T::kWidth];
+    T::store(lanes, values);
+    for (int j = 0; j < T::kWidth; ++j) plane[slots[j]] = lanes[j];
+  }
+
+  // The samples of the lanes, gathered in xs, ys and zs; their results go to
+  // the block indices in slots.
+  void run(const double* xs, const double* ys, const double* zs, const std::int32_t* slots,
            CellularBlock* block) {
     sx = T::mul(T::set(kDensityAdjustment), T::load(xs));
-    sy = T::mul(T::set(kDensityAdjustment), ys != nullptr ? T::load(ys) : T::zero());
-    sz = T::mul(T::set(kDensityAdjustment), zs != nullptr ? T::load(zs) : T::zero());
+    sy = T::mul(T::set(kDensityAdjustment), T::load(ys));
+    sz = T::mul(T::set(kDensityAdjustment), T::load(zs));
     const I cx = T::cubeCoordinate(sx);
     const I cy = T::cubeCoordinate(sy);
     const I cz = T::cubeCoordinate(sz);
@@ -263,7 +298,7 @@ struct LaneSearch {
       const V active = T::greater(distances[kLevels - 1], bounds[n]);
       if (T::none(active)) continue;
       const Neighbour& step = kNeighbours[n];
-      addCube(T::add32(homeHash, T::set32(step.hashStep)), cubeX[step.x + 1], cubeY[step.y + 1],
+      addCube(T::add32(homeHash, T::load32(step.hashStep.lanes)), cubeX[step.x + 1], cubeY[step.y + 1],
               cubeZ[step.z + 1], active, step.tagBits);
     }
 
@@ -279,11 +314,13 @@ struct LaneSearch {
       const V dx = T::blend(offset(stateX, rebuildCube(tag, 0, cubeX), sx), notANumber, unfilled);
       const V dy = T::blend(offset(stateY, rebuildCube(tag, 1, cubeY), sy), notANumber, unfilled);
       const V dz = T::blend(offset(stateZ, rebuildCube(tag, 2, cubeZ), sz), notANumber, unfilled);
-      T::store(block->distances[k] + at, T::mul(T::sqrt(distances[k]), inverse));
-      T::storeIds(block->featureIds[k] + at, T::xor32(T::lowWords(tag), T::set32(kBias)));
-      T::store(block->offsetX[k] + at, T::mul(dx, inverse));
-      T::store(block->offsetY[k] + at, T::mul(dy, inverse));
-      T::store(block->offsetZ[k] + at, T::mul(dz, inverse));
+      scatter(block->distances[k], slots, T::mul(T::sqrt(distances[k]), inverse));
+      alignas(16) std::uint32_t ids[4];
+      T::storeIds(ids, T::xor32(T::lowWords(tag), T::set32(kBias)));
+      for (int j = 0; j < T::kWidth; ++j) block->featureIds[k][slots[j]] = ids[j];
+      scatter(block->offsetX[k], slots, T::mul(dx, inverse));
+      scatter(block->offsetY[k], slots, T::mul(dy, inverse));
+      scatter(block->offsetZ[k], slots, T::mul(dz, inverse));
     }
   }
 };
@@ -305,16 +342,56 @@ inline void scalarSample(const double* xs, const double* ys, const double* zs, s
   }
 }
 
+// Which half of its home cube a sample lies in on each axis, three bits.
+// Samples of one octant need mostly the same neighbours, so a vector of them
+// visits few cubes that only some of its lanes need.
+template <class T>
+int octants(const double* xs, const double* ys, const double* zs, std::int32_t i) {
+  const V3<T> s = {T::mul(T::set(kDensityAdjustment), T::load(xs + i)),
+                   T::mul(T::set(kDensityAdjustment), ys != nullptr ? T::load(ys + i) : T::zero()),
+                   T::mul(T::set(kDensityAdjustment), zs != nullptr ? T::load(zs + i) : T::zero())};
+  int codes = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const typename T::V fraction = T::sub(s.v[axis], T::toDouble(T::cubeCoordinate(s.v[axis])));
+    codes |= T::bits(T::greaterEqual(fraction, T::set(0.5))) << (axis * T::kWidth);
+  }
+  return codes;
+}
+
 template <class T, int kLevels>
 void evaluateLevels(const double* xs, const double* ys, const double* zs, std::int32_t count,
                     CellularBlock* block) {
-  std::int32_t i = 0;
-  for (; i + T::kWidth <= count; i += T::kWidth) {
-    LaneSearch<T, kLevels> search;
-    search.run(xs + i, ys != nullptr ? ys + i : nullptr, zs != nullptr ? zs + i : nullptr, i,
-               block);
+  const std::int32_t vectorCount = count - count % T::kWidth;
+  // Order the samples by octant (a counting sort), then search them a vector
+  // at a time in that order; each result goes back to its sample's index.
+  std::uint8_t octant[kBlockSamples];
+  for (std::int32_t i = 0; i < vectorCount; i += T::kWidth) {
+    const int codes = octants<T>(xs, ys, zs, i);
+    for (int j = 0; j < T::kWidth; ++j) {
+      octant[i + j] = static_cast<std::uint8_t>(((codes >> j) & 1) |
+                                                (((codes >> (T::kWidth + j)) & 1) << 1) |
+                                                (((codes >> (2 * T::kWidth + j)) & 1) << 2));
+    }
   }
-  for (; i < count; ++i) scalarSample(xs, ys, zs, i, kLevels, block);
+  std::int32_t starts[9] = {};
+  for (std::int32_t i = 0; i < vectorCount; ++i) ++starts[octant[i] + 1];
+  for (int o = 0; o < 8; ++o) starts[o + 1] += starts[o];
+  alignas(32) std::int32_t slots[kBlockSamples];
+  alignas(32) double sortedX[kBlockSamples];
+  alignas(32) double sortedY[kBlockSamples];
+  alignas(32) double sortedZ[kBlockSamples];
+  for (std::int32_t i = 0; i < vectorCount; ++i) {
+    const std::int32_t at = starts[octant[i]]++;
+    slots[at] = i;
+    sortedX[at] = xs[i];
+    sortedY[at] = ys != nullptr ? ys[i] : 0.0;
+    sortedZ[at] = zs != nullptr ? zs[i] : 0.0;
+  }
+  for (std::int32_t i = 0; i < vectorCount; i += T::kWidth) {
+    LaneSearch<T, kLevels> search;
+    search.run(sortedX + i, sortedY + i, sortedZ + i, slots + i, block);
+  }
+  for (std::int32_t i = vectorCount; i < count; ++i) scalarSample(xs, ys, zs, i, kLevels, block);
 }
 
 template <class T>
