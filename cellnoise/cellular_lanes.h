@@ -167,6 +167,9 @@ struct LaneSearch {
   void merge(V squared, V tag) {
     V greater[kLevels];
     for (int k = 0; k < kLevels; ++k) greater[k] = T::greater(distances[k], squared);
+    // Once the lists are full most candidates are too far for every lane;
+    // with one level the blends cost less than the test.
+    if (kLevels > 1 && T::none(greater[kLevels - 1])) return;
     // The lists are sorted, so the entries farther than the candidate are a
     // tail: entry k moves to k + 1 where entry k is farther, and the
     // candidate lands on the first farther entry, behind every equal one.
