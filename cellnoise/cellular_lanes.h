@@ -166,10 +166,11 @@ struct LaneSearch {
   // comparison accepts.
   void merge(V squared, V tag) {
     V greater[kLevels];
-    for (int k = 0; k < kLevels; ++k) greater[k] = T::greater(distances[k], squared);
+    greater[kLevels - 1] = T::greater(distances[kLevels - 1], squared);
     // Once the lists are full most candidates are too far for every lane;
     // with one level the blends cost less than the test.
     if (kLevels > 1 && T::none(greater[kLevels - 1])) return;
+    for (int k = 0; k < kLevels - 1; ++k) greater[k] = T::greater(distances[k], squared);
     // The lists are sorted, so the entries farther than the candidate are a
     // tail: entry k moves to k + 1 where entry k is farther, and the
     // candidate lands on the first farther entry, behind every equal one.
@@ -183,7 +184,8 @@ struct LaneSearch {
   }
 
   // The points of one cube, for the lanes set in `active` (all bits of a lane).
-  void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active, std::uint64_t steps) {
+  // Inlined into its two callers, so that the lists stay in registers.
+  __attribute__((always_inline)) void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active, std::uint64_t steps) {
     // Lanes left out count no points.
     const V counts = T::bitAnd(T::toDouble(T::pointCount(biasedHash)), active);
     // Point p's id is the hash stepped 1 + 4p times; its coordinates take
