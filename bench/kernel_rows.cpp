@@ -1,0 +1,70 @@
+#include "bench/kernel_rows.h"
+
+#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_kernel.h"
+
+namespace bench {
+namespace {
+
+// The reference kernel, one sample per call, as the plain gateway uses it.
+double runCellularScalar(const double* xs, const double* ys, const double* zs, std::int64_t n,
+                         int levels) {
+  double distances[noise::kMaxLevels];
+  noise::Point3 offsets[noise::kMaxLevels];
+  std::uint32_t featureIds[noise::kMaxLevels];
+  double sum = 0.0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const noise::Point3 sample{xs[i], ys != nullptr ? ys[i] : 0.0, zs != nullptr ? zs[i] : 0.0};
+    noise::cellularNoise(sample, levels, distances, offsets, featureIds);
+    sum += distances[levels - 1];
+  }
+  return sum;
+}
+
+// A block kernel over the whole array, one block at a time, into one
+// scratch block as the gateway uses it.
+template <noise::CellularBlockKernel kKernel>
+double runCellularBlocks(const double* xs, const double* ys, const double* zs, std::int64_t n,
+                         int levels) {
+  noise::CellularBlock block;
+  double sum = 0.0;
+  for (std::int64_t start = 0; start < n; start += noise::kBlockSamples) {
+    const std::int32_t length = static_cast<std::int32_t>(
+        n - start < noise::kBlockSamples ? n - start : noise::kBlockSamples);
+    kKernel(xs + start, ys != nullptr ? ys + start : nullptr, zs != nullptr ? zs + start : nullptr,
+            length, levels, &block);
+    sum += block.distances[levels - 1][0];
+  }
+  return sum;
+}
+
+// The variant the gateway would choose on this processor.
+double runCellularDispatched(const double* xs, const double* ys, const double* zs, std::int64_t n,
+                             int levels) {
+  noise::CellularBlock block;
+  const noise::CellularBlockKernel kernel = noise::selectCellularBlockKernel();
+  double sum = 0.0;
+  for (std::int64_t start = 0; start < n; start += noise::kBlockSamples) {
+    const std::int32_t length = static_cast<std::int32_t>(
+        n - start < noise::kBlockSamples ? n - start : noise::kBlockSamples);
+    kernel(xs + start, ys != nullptr ? ys + start : nullptr, zs != nullptr ? zs + start : nullptr,
+           length, levels, &block);
+    sum += block.distances[levels - 1][0];
+  }
+  return sum;
+}
+
+}  // namespace
+
+// One line per kernel.
+const std::vector<KernelRow>& kernelRows() {
+  static const std::vector<KernelRow> rows = {
+      {"cellular_scalar", noise::kMaxLevels, runCellularScalar},
+      {"cellular_block_scalar", noise::kMaxLevels, runCellularBlocks<noise::cellularNoiseBlockScalar>},
+      {"cellular_block_sse2", noise::kMaxLevels, runCellularBlocks<noise::cellularNoiseBlockSse2>},
+      {"cellular_block_dispatched", noise::kMaxLevels, runCellularDispatched},
+  };
+  return rows;
+}
+
+}  // namespace bench
