@@ -4,8 +4,10 @@
 // cellular kernel at each sample and scatters its ranked lists into the
 // outputs, one page of rows x columns per level.
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
+#include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_kernel.h"
 #include "host/mex_host.h"
 
@@ -129,21 +131,34 @@ NOISE_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxA
   const double* zs = call.coordinateInputs >= 3 ? mxGetPr(prhs[3]) : nullptr;
 
   const std::int32_t count = call.rows * call.columns;
-  noise::Point3 sample{0.0, 0.0, 0.0};
-  double distances[noise::kMaxLevels];
-  noise::Point3 offsets[noise::kMaxLevels];
-  std::uint32_t featureIds[noise::kMaxLevels];
-  for (std::int32_t i = 0; i < count; ++i) {
-    sample.x = xs[i];
-    if (ys != nullptr) sample.y = ys[i];
-    if (zs != nullptr) sample.z = zs[i];
-    noise::cellularNoise(sample, call.levels, distances, offsets, featureIds);
-    for (std::int32_t k = 0, n = i; k < call.levels; ++k, n += count) {
-      out[0][n] = distances[k];
-      if (out[1] != nullptr) out[1][n] = static_cast<double>(featureIds[k]);
-      if (out[2] != nullptr) out[2][n] = offsets[k].x;
-      if (out[3] != nullptr) out[3][n] = offsets[k].y;
-      if (out[4] != nullptr) out[4][n] = offsets[k].z;
+  // Samples are evaluated a block at a time into scratch on the stack; then
+  // each output plane's run of the block is written in turn, so the stores
+  // form a few long streams instead of one interleaved store per plane and
+  // sample (planes a power of two apart collide in the caches).
+  const noise::CellularBlockKernel kernel = noise::selectCellularBlockKernel();
+  noise::CellularBlock block;
+  for (std::int32_t start = 0; start < count; start += noise::kBlockSamples) {
+    const std::int32_t length =
+        count - start < noise::kBlockSamples ? count - start : noise::kBlockSamples;
+    kernel(xs + start, ys != nullptr ? ys + start : nullptr, zs != nullptr ? zs + start : nullptr,
+           length, call.levels, &block);
+    for (std::int32_t k = 0, n = start; k < call.levels; ++k, n += count) {
+      std::memcpy(out[0] + n, block.distances[k], sizeof(double) * std::size_t(length));
+    }
+    if (out[1] != nullptr) {
+      for (std::int32_t k = 0, n = start; k < call.levels; ++k, n += count) {
+        const std::uint32_t* ids = block.featureIds[k];
+        double* plane = out[1] + n;
+        for (std::int32_t i = 0; i < length; ++i) plane[i] = static_cast<double>(ids[i]);
+      }
+    }
+    const double (*components[3])[noise::kBlockSamples] = {block.offsetX, block.offsetY,
+                                                           block.offsetZ};
+    for (int j = 2; j < kMaxOutputs; ++j) {
+      if (out[j] == nullptr) continue;
+      for (std::int32_t k = 0, n = start; k < call.levels; ++k, n += count) {
+        std::memcpy(out[j] + n, components[j - 2][k], sizeof(double) * std::size_t(length));
+      }
     }
   }
 }

@@ -1,16 +1,20 @@
-// The gradnoise module: improved gradient noise, double in, double out.
+// The gradnoise module: improved gradient noise, double in, double out. The
+// run kernel is chosen on every call from what the processor can do.
 #include <cstdint>
 
+#include "gradient/batch_kernels.h"
+#include "gradient/cpu_features.h"
 #include "gradient/elementwise_gateway.h"
-#include "gradient/gradient_kernel.h"
 #include "host/mex_host.h"
 
 namespace {
 
 void gradientRun(const double* x, const double* y, const double* z, double* out,
                  std::int32_t count) {
-  for (std::int32_t i = 0; i < count; ++i) {
-    out[i] = noise::gradientNoise3(x[i], y != nullptr ? y[i] : 0.0, z != nullptr ? z[i] : 0.0);
+  if (noise::cpuHasAvx2()) {
+    noise::gradientRunAvx2(x, y, z, out, count);
+  } else {
+    noise::gradientRunSse2(x, y, z, out, count);
   }
 }
 

@@ -1,0 +1,158 @@
+% Times each noise module from the interpreter beside the plain array
+% expression (X + Y) + Z and beside gradient noise written in vectorised
+% Octave (what a user would otherwise write), on the same arrays in one run,
+% and prints each one's ratio to the expression. Modules not on the path are
+% skipped.
+%
+%   octave-cli --path <dir of the built modules> bench/octave_timing.m
+%
+% Set samples_log2 (default 22) or repetitions (default 3) before running
+% the script to change the size of the arrays or the number of timings whose
+% median is shown, e.g.
+%   octave-cli --path DIR --eval "samples_log2 = 24; source('bench/octave_timing.m')"
+
+if ~exist('samples_log2', 'var'), samples_log2 = 22; end
+if ~exist('repetitions', 'var'), repetitions = 3; end
+
+function r = fade_(t)
+  % 6t^5 - 15t^4 + 10t^3 in the order the compiled kernel rounds it.
+  a = t .* 6;
+  a = a - 15;
+  a = a .* t;
+  a = a + 10;
+  b = t .* t;
+  b = b .* t;
+  r = a .* b;
+end
+
+function r = lerp_(t, a, b)
+  d = b - a;
+  p = d .* t;
+  r = p + a;
+end
+
+function r = grad_(h, x, y, z)
+  % The twelve edge gradients picked by the low four bits of h, by
+  % selection and sign flips only.
+  h = bitand(h, 15);
+  u = y;
+  low = h < 8;
+  u(low) = x(low);
+  v = z;
+  first = h < 4;
+  v(first) = y(first);
+  swap = h == 12 | h == 14;
+  v(swap) = x(swap);
+  flip = bitand(h, 1) ~= 0;
+  u(flip) = -u(flip);
+  flip = bitand(h, 2) ~= 0;
+  v(flip) = -v(flip);
+  r = u + v;
+end
+
+function r = gradnoise_octave(x, y, z)
+  % Improved gradient noise over whole arrays, as a user would write it.
+  persistent P
+  if isempty(P)
+    P = [ ...
+    151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225, ...
+    140, 36, 103, 30, 69, 142, 8, 99, 37, 240, 21, 10, 23, 190, 6, 148, ...
+    247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203, 117, 35, 11, 32, ...
+    57, 177, 33, 88, 237, 149, 56, 87, 174, 20, 125, 136, 171, 168, 68, 175, ...
+    74, 165, 71, 134, 139, 48, 27, 166, 77, 146, 158, 231, 83, 111, 229, 122, ...
+    60, 211, 133, 230, 220, 105, 92, 41, 55, 46, 245, 40, 244, 102, 143, 54, ...
+    65, 25, 63, 161, 1, 216, 80, 73, 209, 76, 132, 187, 208, 89, 18, 169, ...
+    200, 196, 135, 130, 116, 188, 159, 86, 164, 100, 109, 198, 173, 186, 3, 64, ...
+    52, 217, 226, 250, 124, 123, 5, 202, 38, 147, 118, 126, 255, 82, 85, 212, ...
+    207, 206, 59, 227, 47, 16, 58, 17, 182, 189, 28, 42, 223, 183, 170, 213, ...
+    119, 248, 152, 2, 44, 154, 163, 70, 221, 153, 101, 155, 167, 43, 172, 9, ...
+    129, 22, 39, 253, 19, 98, 108, 110, 79, 113, 224, 232, 178, 185, 112, 104, ...
+    218, 246, 97, 228, 251, 34, 242, 193, 238, 210, 144, 12, 191, 179, 162, 241, ...
+    81, 51, 145, 235, 249, 14, 239, 107, 49, 192, 214, 31, 181, 199, 106, 157, ...
+    184, 84, 204, 176, 115, 121, 50, 45, 127, 4, 150, 254, 138, 236, 205, 93, ...
+    222, 114, 67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180
+    ];
+    P = [P, P];
+  end
+  X = fix(x); X = X - (x < 0);
+  Y = fix(y); Y = Y - (y < 0);
+  Z = fix(z); Z = Z - (z < 0);
+  fx = x - X; fy = y - Y; fz = z - Z;
+  xi = mod(X, 256); yi = mod(Y, 256); zi = mod(Z, 256);
+  u = fade_(fx); v = fade_(fy); w = fade_(fz);
+  A = P(xi + 1) + yi;  AA = P(A + 1) + zi;  AB = P(A + 2) + zi;
+  B = P(xi + 2) + yi;  BA = P(B + 1) + zi;  BB = P(B + 2) + zi;
+  fx1 = fx - 1; fy1 = fy - 1; fz1 = fz - 1;
+  x00 = lerp_(u, grad_(P(AA + 1), fx, fy, fz),  grad_(P(BA + 1), fx1, fy, fz));
+  x10 = lerp_(u, grad_(P(AB + 1), fx, fy1, fz), grad_(P(BB + 1), fx1, fy1, fz));
+  x01 = lerp_(u, grad_(P(AA + 2), fx, fy, fz1),  grad_(P(BA + 2), fx1, fy, fz1));
+  x11 = lerp_(u, grad_(P(AB + 2), fx, fy1, fz1), grad_(P(BB + 2), fx1, fy1, fz1));
+  r = lerp_(w, lerp_(v, x00, x10), lerp_(v, x01, x11));
+end
+
+function t = median_time(f, repetitions)
+  times = zeros(1, repetitions);
+  for k = 1:repetitions
+    start = tic;
+    f();
+    times(k) = toc(start);
+  end
+  t = median(times);
+end
+
+function call_cellnoise(levels, outputs, X, Y, Z)
+  % The module's cost depends on how many outputs it makes.
+  out = cell(1, outputs);
+  [out{:}] = cellnoise(levels, X, Y, Z);
+end
+
+nrows = 2 ^ ceil(samples_log2 / 2);
+ncolumns = 2 ^ samples_log2 / nrows;
+n = nrows * ncolumns;
+[C, R] = meshgrid(0:ncolumns - 1, 0:nrows - 1);
+patterns = struct('name', {}, 'X', {}, 'Y', {}, 'Z', {});
+X = 0.05 * C - 100; Y = 0.05 * R - 100;
+patterns(end + 1) = struct('name', 'grid', 'X', X, 'Y', Y, 'Z', 0.37 * X - 0.21 * Y + 2.5);
+rand('seed', 20240611);
+patterns(end + 1) = struct('name', 'random', 'X', 256 * rand(nrows, ncolumns) - 128, ...
+                           'Y', 256 * rand(nrows, ncolumns) - 128, ...
+                           'Z', 256 * rand(nrows, ncolumns) - 128);
+clear C R X Y
+
+have_cellnoise = exist('cellnoise') == 3;
+have_gradnoise = exist('gradnoise') == 3;
+have_simplex = exist('simplex') == 3;
+if ~have_cellnoise, printf('skipped: cellnoise (not on the path)\n'); end
+if ~have_gradnoise, printf('skipped: gradnoise (not on the path)\n'); end
+if ~have_simplex, printf('skipped: simplex (not on the path)\n'); end
+
+printf('%d samples per pattern, median of %d; ratio = to (X + Y) + Z of the same pattern\n', ...
+       n, repetitions);
+printf('%-34s %12s %10s\n', 'call', 'ns/sample', 'ratio');
+for p = 1:numel(patterns)
+  X = patterns(p).X; Y = patterns(p).Y; Z = patterns(p).Z;
+  name = patterns(p).name;
+  stream = median_time(@() (X + Y) + Z, repetitions);
+  printf('%-34s %12.2f %10.2f\n', [name '/(X + Y) + Z'], 1e9 * stream / n, 1);
+  calls = {};
+  if have_cellnoise
+    for levels = 1:5
+      for outputs = [1 5]
+        calls(end + 1, :) = {sprintf('cellnoise L%d O%d', levels, outputs), ...
+                             @() call_cellnoise(levels, outputs, X, Y, Z)};
+      end
+    end
+  end
+  if have_gradnoise, calls(end + 1, :) = {'gradnoise', @() gradnoise(X, Y, Z)}; end
+  if have_simplex, calls(end + 1, :) = {'simplex', @() simplex(X, Y, Z)}; end
+  calls(end + 1, :) = {'gradnoise in vectorised Octave', @() gradnoise_octave(X, Y, Z)};
+  for c = 1:size(calls, 1)
+    t = median_time(calls{c, 2}, repetitions);
+    printf('%-34s %12.2f %10.2f\n', [name '/' calls{c, 1}], 1e9 * t / n, t / stream);
+  end
+  if have_gradnoise
+    same = isequal(typecast(gradnoise(X, Y, Z)(:), 'uint64'), ...
+                   typecast(gradnoise_octave(X, Y, Z)(:), 'uint64'));
+    printf('%s: gradnoise and the vectorised Octave version agree bit for bit: %d\n', name, same);
+  end
+end

@@ -1,0 +1,63 @@
+// Cellular noise over a block of samples, results laid out plane by plane.
+//
+// A block kernel evaluates up to kBlockSamples samples and stores, for level
+// k and sample i of the block, exactly what cellularNoise gives for that
+// sample at entry k: distances[k][i], featureIds[k][i] and the offset
+// components offsetX/Y/Z[k][i], bit for bit, unfilled entries included (id 0,
+// NaN offsets). Levels beyond the requested count are left untouched.
+//
+// Three variants compute the same bits: a plain one that calls cellularNoise
+// per sample, and SSE2 and AVX2 ones that evaluate two or four samples at
+// once (each lane with its own home cube, its own pruning and its own ranked
+// lists) and hand a tail shorter than a vector to cellularNoise.
+// selectCellularBlockKernel picks the widest one that the processor and the
+// operating system support; it asks the processor on every call and keeps
+// nothing.
+//
+// Pure: reads only the coordinates and constant tables, writes only *block,
+// allocates nothing; safe on any thread.
+#ifndef NOISE_CELLNOISE_CELLULAR_BLOCK_H
+#define NOISE_CELLNOISE_CELLULAR_BLOCK_H
+
+#include <cstdint>
+
+#include "cellnoise/cellular_kernel.h"
+
+namespace noise {
+
+// Small enough that a block's results stay in the first-level cache, large
+// enough that each plane's run of a block is a stream of whole cache lines.
+inline constexpr std::int32_t kBlockSamples = 128;
+
+struct CellularBlock {
+  double distances[kMaxLevels][kBlockSamples];
+  std::uint32_t featureIds[kMaxLevels][kBlockSamples];
+  double offsetX[kMaxLevels][kBlockSamples];
+  double offsetY[kMaxLevels][kBlockSamples];
+  double offsetZ[kMaxLevels][kBlockSamples];
+};
+
+// Sample i of the block lies at (xs[i], ys[i], zs[i]); a null ys or zs means
+// 0 on that axis for every sample. count is 0 to kBlockSamples, levels 1 to
+// kMaxLevels.
+using CellularBlockKernel = void (*)(const double* xs, const double* ys, const double* zs,
+                                     std::int32_t count, std::int32_t levels,
+                                     CellularBlock* block);
+
+void cellularNoiseBlockScalar(const double* xs, const double* ys, const double* zs,
+                              std::int32_t count, std::int32_t levels, CellularBlock* block);
+void cellularNoiseBlockSse2(const double* xs, const double* ys, const double* zs,
+                            std::int32_t count, std::int32_t levels, CellularBlock* block);
+void cellularNoiseBlockAvx2(const double* xs, const double* ys, const double* zs,
+                            std::int32_t count, std::int32_t levels, CellularBlock* block);
+
+// True when the processor has AVX2 and the operating system saves the YMM
+// registers (CPUID and XGETBV, asked anew on each call).
+bool cpuSupportsAvx2();
+
+// The AVX2 variant where cpuSupportsAvx2(), otherwise the SSE2 one.
+CellularBlockKernel selectCellularBlockKernel();
+
+}  // namespace noise
+
+#endif

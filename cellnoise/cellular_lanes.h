@@ -1,0 +1,417 @@
+// The cellular search over a vector of lanes, one sample per lane, written
+// once for every instruction set. Only the variant sources include this
+// header, each with its own lane operations (a struct T, described below)
+// and its own compiler flags; everything here has internal linkage, so each
+// variant carries its own copy built for its own instruction set and no
+// out-of-line copy built for a wider set can be shared with a narrower one.
+//
+// Each lane follows the scalar cellularNoise exactly: the same operations in
+// the same order and precision, the same home cube, the same neighbour order
+// and pruning test, the same merge with its tie rule. A cube that the scalar
+// search would skip for a sample is not searched for that lane: the vector
+// visits a cube when any lane needs it, and the other lanes see no candidate
+// from it. Only the ranked lists differ in form: they hold squared distances
+// and, in place of ids and offsets, a tag per entry (the point's biased
+// generator state and the neighbour step that found it), from which the id
+// and the offset are rebuilt by the same operations once the search ends.
+//
+// T provides: kWidth lanes; V, a vector of kWidth doubles (also used for
+// masks and 64-bit tags); I, kWidth unsigned 32-bit lanes in the layout T
+// chooses; and the operations named below.
+#ifndef NOISE_CELLNOISE_CELLULAR_LANES_H
+#define NOISE_CELLNOISE_CELLULAR_LANES_H
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_tables.h"
+
+namespace noise {
+namespace {
+
+// Generator states are carried with their top bit flipped (s + 2^31 modulo
+// 2^32). nextState keeps that form: kStateMultiplier is odd, so
+// kStateMultiplier * 2^31 is 2^31 modulo 2^32 and the two biases cancel. A
+// biased state read as a signed integer is s - 2^31, which converts exactly
+// to double, and adding 2^31 + 0.5 exactly gives double(s) + 0.5: one
+// conversion and one addition with the same result as the scalar steps.
+constexpr std::uint32_t kBias = 0x80000000u;
+constexpr double kBiasedFractionOffset = 2147483648.5;  // 2^31 + 0.5
+
+// The point count indexed by the top byte of a biased hash.
+constexpr std::array<std::int32_t, 256> biasedPointCounts() {
+  std::array<std::int32_t, 256> counts{};
+  for (int i = 0; i < 256; ++i) counts[i] = kCubePointCount[i ^ 0x80];
+  return counts;
+}
+inline constexpr std::array<std::int32_t, 256> kBiasedPointCount = biasedPointCounts();
+
+// nextState applied k times is again an affine map, s -> a_k * s + b_k
+// modulo 2^32. With it every generator state of a cube follows from the hash
+// in one step, so the states of a point need not wait for one another.
+struct AffineStep {
+  std::uint32_t multiplier;
+  std::uint32_t increment;
+};
+constexpr std::array<AffineStep, 21> jumpSteps() {
+  std::array<AffineStep, 21> steps{};
+  steps[0] = {1u, 0u};
+  for (int k = 1; k < 21; ++k) {
+    steps[k] = {kStateMultiplier * steps[k - 1].multiplier,
+                kStateMultiplier * steps[k - 1].increment + kStateIncrement};
+  }
+  return steps;
+}
+// Entry k is nextState applied k times; a cube of up to 5 points needs 1 to 20.
+inline constexpr std::array<AffineStep, 21> kJumpSteps = jumpSteps();
+
+// A 32-bit constant repeated in four lanes, so that a vector of it is one
+// aligned load, whichever lanes a variant uses.
+struct alignas(16) Repeated32 {
+  std::uint32_t lanes[4];
+};
+constexpr Repeated32 repeated(std::uint32_t value) { return {{value, value, value, value}}; }
+
+struct RepeatedJump {
+  Repeated32 multiplier;
+  Repeated32 increment;
+};
+constexpr std::array<RepeatedJump, 21> repeatedJumps() {
+  std::array<RepeatedJump, 21> jumps{};
+  for (int k = 0; k < 21; ++k) {
+    jumps[k] = {repeated(kJumpSteps[k].multiplier), repeated(kJumpSteps[k].increment)};
+  }
+  return jumps;
+}
+inline constexpr std::array<RepeatedJump, 21> kRepeatedJumps = repeatedJumps();
+
+// cubeHash is linear modulo 2^32, and cube coordinates wrap modulo 2^32 as
+// well, so a neighbour's hash is the home cube's plus a constant.
+constexpr std::uint32_t hashStep(int ox, int oy, int oz) {
+  return static_cast<std::uint32_t>(ox) * kHashMultiplierX +
+         static_cast<std::uint32_t>(oy) * kHashMultiplierY +
+         static_cast<std::uint32_t>(oz) * kHashMultiplierZ;
+}
+
+// A tag holds the biased state of a point's id in its low 32 bits and, in
+// bits 32 to 37, the neighbour step that found it: two bits per axis, 0 for
+// -1, 1 for 0 and 2 for +1.
+constexpr std::uint64_t stepBits(int ox, int oy, int oz) {
+  return (std::uint64_t(ox + 1) << 32) | (std::uint64_t(oy + 1) << 34) |
+         (std::uint64_t(oz + 1) << 36);
+}
+constexpr std::uint64_t axisField(int axis) { return std::uint64_t(3) << (32 + 2 * axis); }
+constexpr std::uint64_t axisValue(int axis, int step) {
+  return std::uint64_t(step + 1) << (32 + 2 * axis);
+}
+
+// The 26 neighbours of the home cube in the scalar search's order: faces,
+// then edges, then corners. Their bounds are formed in the same order below.
+struct Neighbour {
+  Repeated32 hashStep;
+  int x, y, z;
+  std::uint64_t tagBits;
+};
+constexpr Neighbour neighbour(int x, int y, int z) {
+  return {repeated(hashStep(x, y, z)), x, y, z, stepBits(x, y, z)};
+}
+inline constexpr Neighbour kNeighbours[26] = {
+    neighbour(-1, 0, 0),   neighbour(0, -1, 0),   neighbour(0, 0, -1),  neighbour(1, 0, 0),
+    neighbour(0, 1, 0),    neighbour(0, 0, 1),    neighbour(-1, -1, 0), neighbour(-1, 0, -1),
+    neighbour(0, -1, -1),  neighbour(1, 1, 0),    neighbour(1, 0, 1),   neighbour(0, 1, 1),
+    neighbour(-1, 1, 0),   neighbour(-1, 0, 1),   neighbour(0, -1, 1),  neighbour(1, -1, 0),
+    neighbour(1, 0, -1),   neighbour(0, 1, -1),   neighbour(-1, -1, -1), neighbour(-1, -1, 1),
+    neighbour(-1, 1, -1),  neighbour(-1, 1, 1),   neighbour(1, -1, -1), neighbour(1, -1, 1),
+    neighbour(1, 1, -1),   neighbour(1, 1, 1),
+};
+
+template <class T>
+struct V3 {
+  typename T::V v[3];
+};
+
+template <class T, int kLevels>
+struct LaneSearch {
+  using V = typename T::V;
+  using I = typename T::I;
+
+  V sx, sy, sz;                       // the scaled samples
+  V cubeX[3], cubeY[3], cubeZ[3];     // double(c - 1), double(c), double(c + 1), wrapped
+  I homeHash;                         // biased
+  V lowerX, lowerY, lowerZ;           // L = f * f
+  V upperX, upperY, upperZ;           // H = (1 - f) * (1 - f)
+  V distances[kLevels];               // squared, non-decreasing
+  V tags[kLevels];
+
+  static I next(I state) {
+    return T::add32(T::mul32(state, T::set32(kStateMultiplier)), T::set32(kStateIncrement));
+  }
+
+  // nextState applied `steps` times.
+  static I jump(I state, int steps) {
+    return T::add32(T::mul32(state, T::load32(kRepeatedJumps[steps].multiplier.lanes)),
+                    T::load32(kRepeatedJumps[steps].increment.lanes));
+  }
+
+  // ((double(s) + 0.5) * 2^-32 + cube) - sample, in that order.
+  static V offset(I biasedState, V cube, V sample) {
+    const V fraction = T::mul(T::add(T::toDouble(biasedState), T::set(kBiasedFractionOffset)),
+                              T::set(kFractionScale));
+    return T::sub(T::add(fraction, cube), sample);
+  }
+
+  // Lanes whose inactive mask is set see a NaN squared distance, which no
+  // comparison accepts.
+  void merge(V squared, V tag) {
+    V greater[kLevels];
+    greater[kLevels - 1] = T::greater(distances[kLevels - 1], squared);
+    // Once the lists are full most candidates are too far for every lane;
+    // with one level the blends cost less than the test.
+    if (kLevels > 1 && T::none(greater[kLevels - 1])) return;
+    for (int k = 0; k < kLevels - 1; ++k) greater[k] = T::greater(distances[k], squared);
+    // The lists are sorted, so the entries farther than the candidate are a
+    // tail: entry k moves to k + 1 where entry k is farther, and the
+    // candidate lands on the first farther entry, behind every equal one.
+    for (int k = kLevels - 1; k > 0; --k) {
+      distances[k] = T::blend(distances[k],
+                              T::blend(squared, distances[k - 1], greater[k - 1]), greater[k]);
+      tags[k] = T::blend(tags[k], T::blend(tag, tags[k - 1], greater[k - 1]), greater[k]);
+    }
+    distances[0] = T::blend(distances[0], squared, greater[0]);
+    tags[0] = T::blend(tags[0], tag, greater[0]);
+  }
+
+  // The points of one cube, for the lanes set in `active` (all bits of a lane).
+  // Inlined into its two callers, so that the lists stay in registers.
+  __attribute__((always_inline)) void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active, std::uint64_t steps) {
+    // Lanes left out count no points.
+    const V counts = T::bitAnd(T::toDouble(T::pointCount(biasedHash)), active);
+    // Point p's id is the hash stepped 1 + 4p times; its coordinates take
+    // the three states after it.
+    V pointIndex = T::zero();
+    for (int point = 0; point < 5; ++point, pointIndex = T::add(pointIndex, T::set(1.0))) {
+      const V idle = T::greaterEqual(pointIndex, counts);
+      if (T::all(idle)) break;
+      const I id = jump(biasedHash, 1 + 4 * point);
+      const I stateX = jump(biasedHash, 2 + 4 * point);
+      const I stateY = jump(biasedHash, 3 + 4 * point);
+      const I stateZ = jump(biasedHash, 4 + 4 * point);
+      const V dx = offset(stateX, cubeXd, sx);
+      const V dy = offset(stateY, cubeYd, sy);
+      const V dz = offset(stateZ, cubeZd, sz);
+      const V squared = T::add(T::add(T::mul(dx, dx), T::mul(dy, dy)), T::mul(dz, dz));
+      merge(T::bitOr(squared, idle), T::tag(id, steps));
+    }
+  }
+
+  static V rebuildCube(V tag, int axis, const V cube[3]) {
+    const V minus = T::fieldEquals(tag, axisField(axis), axisValue(axis, -1));
+    const V plus = T::fieldEquals(tag, axisField(axis), axisValue(axis, 1));
+    return T::blend(T::blend(cube[1], cube[0], minus), cube[2], plus);
+  }
+
+  // Stores lane j's result at block index slots[j].
+  static void scatter(double* plane, const std::int32_t* slots, V values) {
+    alignas(32) double lanes[T::kWidth];
+    T::store(lanes, values);
+    for (int j = 0; j < T::kWidth; ++j) plane[slots[j]] = lanes[j];
+  }
+
+  // The samples of the lanes, gathered in xs, ys and zs; their results go to
+  // the block indices in slots.
+  void run(const double* xs, const double* ys, const double* zs, const std::int32_t* slots,
+           CellularBlock* block) {
+    sx = T::mul(T::set(kDensityAdjustment), T::load(xs));
+    sy = T::mul(T::set(kDensityAdjustment), T::load(ys));
+    sz = T::mul(T::set(kDensityAdjustment), T::load(zs));
+    const I cx = T::cubeCoordinate(sx);
+    const I cy = T::cubeCoordinate(sy);
+    const I cz = T::cubeCoordinate(sz);
+    const I minusOne = T::set32(0xFFFFFFFFu);
+    const I plusOne = T::set32(1u);
+    cubeX[0] = T::toDouble(T::add32(cx, minusOne));
+    cubeX[1] = T::toDouble(cx);
+    cubeX[2] = T::toDouble(T::add32(cx, plusOne));
+    cubeY[0] = T::toDouble(T::add32(cy, minusOne));
+    cubeY[1] = T::toDouble(cy);
+    cubeY[2] = T::toDouble(T::add32(cy, plusOne));
+    cubeZ[0] = T::toDouble(T::add32(cz, minusOne));
+    cubeZ[1] = T::toDouble(cz);
+    cubeZ[2] = T::toDouble(T::add32(cz, plusOne));
+    homeHash = T::add32(T::add32(T::add32(T::mul32(cx, T::set32(kHashMultiplierX)),
+                                          T::mul32(cy, T::set32(kHashMultiplierY))),
+                                 T::mul32(cz, T::set32(kHashMultiplierZ))),
+                        T::set32(kBias));
+
+    const V one = T::set(1.0);
+    const V fx = T::sub(sx, cubeX[1]);
+    const V fy = T::sub(sy, cubeY[1]);
+    const V fz = T::sub(sz, cubeZ[1]);
+    const V rx = T::sub(one, fx);
+    const V ry = T::sub(one, fy);
+    const V rz = T::sub(one, fz);
+    lowerX = T::mul(fx, fx);
+    lowerY = T::mul(fy, fy);
+    lowerZ = T::mul(fz, fz);
+    upperX = T::mul(rx, rx);
+    upperY = T::mul(ry, ry);
+    upperZ = T::mul(rz, rz);
+
+    // An entry no point fills keeps the far distance and a tag whose id
+    // comes out as 0.
+    const V emptyTag = T::tag(T::set32(kBias), 0);
+    for (int k = 0; k < kLevels; ++k) {
+      distances[k] = T::set(kFarSquaredDistance);
+      tags[k] = emptyTag;
+    }
+
+    // The bound of each neighbour, summed as the scalar search sums it (two
+    // terms plainly, three as (x + y) + z).
+    V bounds[26];
+    bounds[0] = lowerX;
+    bounds[1] = lowerY;
+    bounds[2] = lowerZ;
+    bounds[3] = upperX;
+    bounds[4] = upperY;
+    bounds[5] = upperZ;
+    bounds[6] = T::add(lowerX, lowerY);
+    bounds[7] = T::add(lowerX, lowerZ);
+    bounds[8] = T::add(lowerY, lowerZ);
+    bounds[9] = T::add(upperX, upperY);
+    bounds[10] = T::add(upperX, upperZ);
+    bounds[11] = T::add(upperY, upperZ);
+    bounds[12] = T::add(lowerX, upperY);
+    bounds[13] = T::add(lowerX, upperZ);
+    bounds[14] = T::add(lowerY, upperZ);
+    bounds[15] = T::add(upperX, lowerY);
+    bounds[16] = T::add(upperX, lowerZ);
+    bounds[17] = T::add(upperY, lowerZ);
+    bounds[18] = T::add(bounds[6], lowerZ);
+    bounds[19] = T::add(bounds[6], upperZ);
+    bounds[20] = T::add(bounds[12], lowerZ);
+    bounds[21] = T::add(bounds[12], upperZ);
+    bounds[22] = T::add(bounds[15], lowerZ);
+    bounds[23] = T::add(bounds[15], upperZ);
+    bounds[24] = T::add(bounds[9], lowerZ);
+    bounds[25] = T::add(bounds[9], upperZ);
+
+    addCube(homeHash, cubeX[1], cubeY[1], cubeZ[1], T::allLanes(), stepBits(0, 0, 0));
+    for (int n = 0; n < 26; ++n) {
+      // The last entry is read anew: it only shrinks as cubes add points.
+      const V active = T::greater(distances[kLevels - 1], bounds[n]);
+      if (T::none(active)) continue;
+      const Neighbour& step = kNeighbours[n];
+      addCube(T::add32(homeHash, T::load32(step.hashStep.lanes)), cubeX[step.x + 1], cubeY[step.y + 1],
+              cubeZ[step.z + 1], active, step.tagBits);
+    }
+
+    const V far = T::set(kFarSquaredDistance);
+    const V notANumber = T::set(std::numeric_limits<double>::quiet_NaN());
+    const V inverse = T::set(kInverseDensityAdjustment);
+    for (int k = 0; k < kLevels; ++k) {
+      const V unfilled = T::equal(distances[k], far);
+      const V tag = T::blend(tags[k], emptyTag, unfilled);
+      const I stateX = next(T::lowWords(tag));
+      const I stateY = next(stateX);
+      const I stateZ = next(stateY);
+      const V dx = T::blend(offset(stateX, rebuildCube(tag, 0, cubeX), sx), notANumber, unfilled);
+      const V dy = T::blend(offset(stateY, rebuildCube(tag, 1, cubeY), sy), notANumber, unfilled);
+      const V dz = T::blend(offset(stateZ, rebuildCube(tag, 2, cubeZ), sz), notANumber, unfilled);
+      scatter(block->distances[k], slots, T::mul(T::sqrt(distances[k]), inverse));
+      alignas(16) std::uint32_t ids[4];
+      T::storeIds(ids, T::xor32(T::lowWords(tag), T::set32(kBias)));
+      for (int j = 0; j < T::kWidth; ++j) block->featureIds[k][slots[j]] = ids[j];
+      scatter(block->offsetX[k], slots, T::mul(dx, inverse));
+      scatter(block->offsetY[k], slots, T::mul(dy, inverse));
+      scatter(block->offsetZ[k], slots, T::mul(dz, inverse));
+    }
+  }
+};
+
+// One sample through the scalar kernel, for the tail of a block.
+inline void scalarSample(const double* xs, const double* ys, const double* zs, std::int32_t i,
+                         std::int32_t levels, CellularBlock* block) {
+  double distances[kMaxLevels];
+  Point3 offsets[kMaxLevels];
+  std::uint32_t featureIds[kMaxLevels];
+  const Point3 sample{xs[i], ys != nullptr ? ys[i] : 0.0, zs != nullptr ? zs[i] : 0.0};
+  cellularNoise(sample, levels, distances, offsets, featureIds);
+  for (std::int32_t k = 0; k < levels; ++k) {
+    block->distances[k][i] = distances[k];
+    block->featureIds[k][i] = featureIds[k];
+    block->offsetX[k][i] = offsets[k].x;
+    block->offsetY[k][i] = offsets[k].y;
+    block->offsetZ[k][i] = offsets[k].z;
+  }
+}
+
+// Which half of its home cube a sample lies in on each axis, three bits.
+// Samples of one octant need mostly the same neighbours, so a vector of them
+// visits few cubes that only some of its lanes need.
+template <class T>
+int octants(const double* xs, const double* ys, const double* zs, std::int32_t i) {
+  const V3<T> s = {T::mul(T::set(kDensityAdjustment), T::load(xs + i)),
+                   T::mul(T::set(kDensityAdjustment), ys != nullptr ? T::load(ys + i) : T::zero()),
+                   T::mul(T::set(kDensityAdjustment), zs != nullptr ? T::load(zs + i) : T::zero())};
+  int codes = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const typename T::V fraction = T::sub(s.v[axis], T::toDouble(T::cubeCoordinate(s.v[axis])));
+    codes |= T::bits(T::greaterEqual(fraction, T::set(0.5))) << (axis * T::kWidth);
+  }
+  return codes;
+}
+
+template <class T, int kLevels>
+void evaluateLevels(const double* xs, const double* ys, const double* zs, std::int32_t count,
+                    CellularBlock* block) {
+  const std::int32_t vectorCount = count - count % T::kWidth;
+  // Order the samples by octant (a counting sort), then search them a vector
+  // at a time in that order; each result goes back to its sample's index.
+  std::uint8_t octant[kBlockSamples];
+  for (std::int32_t i = 0; i < vectorCount; i += T::kWidth) {
+    const int codes = octants<T>(xs, ys, zs, i);
+    for (int j = 0; j < T::kWidth; ++j) {
+      octant[i + j] = static_cast<std::uint8_t>(((codes >> j) & 1) |
+                                                (((codes >> (T::kWidth + j)) & 1) << 1) |
+                                                (((codes >> (2 * T::kWidth + j)) & 1) << 2));
+    }
+  }
+  std::int32_t starts[9] = {};
+  for (std::int32_t i = 0; i < vectorCount; ++i) ++starts[octant[i] + 1];
+  for (int o = 0; o < 8; ++o) starts[o + 1] += starts[o];
+  alignas(32) std::int32_t slots[kBlockSamples];
+  alignas(32) double sortedX[kBlockSamples];
+  alignas(32) double sortedY[kBlockSamples];
+  alignas(32) double sortedZ[kBlockSamples];
+  for (std::int32_t i = 0; i < vectorCount; ++i) {
+    const std::int32_t at = starts[octant[i]]++;
+    slots[at] = i;
+    sortedX[at] = xs[i];
+    sortedY[at] = ys != nullptr ? ys[i] : 0.0;
+    sortedZ[at] = zs != nullptr ? zs[i] : 0.0;
+  }
+  for (std::int32_t i = 0; i < vectorCount; i += T::kWidth) {
+    LaneSearch<T, kLevels> search;
+    search.run(sortedX + i, sortedY + i, sortedZ + i, slots + i, block);
+  }
+  for (std::int32_t i = vectorCount; i < count; ++i) scalarSample(xs, ys, zs, i, kLevels, block);
+}
+
+template <class T>
+void evaluateBlock(const double* xs, const double* ys, const double* zs, std::int32_t count,
+                   std::int32_t levels, CellularBlock* block) {
+  switch (levels) {
+    case 1: evaluateLevels<T, 1>(xs, ys, zs, count, block); break;
+    case 2: evaluateLevels<T, 2>(xs, ys, zs, count, block); break;
+    case 3: evaluateLevels<T, 3>(xs, ys, zs, count, block); break;
+    case 4: evaluateLevels<T, 4>(xs, ys, zs, count, block); break;
+    default: evaluateLevels<T, 5>(xs, ys, zs, count, block); break;
+  }
+}
+
+}  // namespace
+}  // namespace noise
+
+#endif

@@ -1,0 +1,485 @@
+// Every block kernel against the scalar cellularNoise, by bit pattern, over
+// millions of deterministic samples: random coordinates at many scales,
+// values on and next to cube faces, halves, signed zeros, tiny negatives,
+// NaN and infinities in every lane position, magnitudes at and beyond the
+// 32-bit cube range, samples with exact ties between feature points, and
+// every length from 0 to 40. The SSE2 and AVX2 variants run explicitly,
+// whatever the dispatcher would choose.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_kernel.h"
+#include "cellnoise/cellular_tables.h"
+#include "tests/support/bits.h"
+
+namespace {
+
+using noise::CellularBlock;
+using noise::CellularBlockKernel;
+using noise::kBlockSamples;
+using noise::kMaxLevels;
+using testing_bits::bitsOf;
+
+struct Variant {
+  const char* name;
+  CellularBlockKernel kernel;
+  bool needsAvx2;
+};
+
+const Variant kVariants[] = {
+    {"scalar", noise::cellularNoiseBlockScalar, false},
+    {"sse2", noise::cellularNoiseBlockSse2, false},
+    {"avx2", noise::cellularNoiseBlockAvx2, true},
+};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Samples as three coordinate arrays; hasY / hasZ false pass a null array.
+struct Samples {
+  std::vector<double> x, y, z;
+  bool hasY = true;
+  bool hasZ = true;
+  void add(double vx, double vy, double vz) {
+    x.push_back(vx);
+    y.push_back(vy);
+    z.push_back(vz);
+  }
+  std::size_t size() const { return x.size(); }
+};
+
+std::uint64_t splitMix64(std::uint64_t* state) {
+  std::uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+double uniform(std::uint64_t* state, double low, double high) {
+  return low + (high - low) * (double(splitMix64(state) >> 11) * 0x1p-53);
+}
+
+// A value filled into the block before each call: a kernel must leave every
+// entry it does not own untouched.
+constexpr std::uint64_t kUntouchedBits = 0x7FF4BADC0FFEE123ull;
+constexpr std::uint32_t kUntouchedId = 0xA5A5A5A5u;
+
+void prefill(CellularBlock* block) {
+  double untouched;
+  std::memcpy(&untouched, &kUntouchedBits, 8);
+  for (int k = 0; k < kMaxLevels; ++k) {
+    for (int i = 0; i < kBlockSamples; ++i) {
+      block->distances[k][i] = untouched;
+      block->featureIds[k][i] = kUntouchedId;
+      block->offsetX[k][i] = untouched;
+      block->offsetY[k][i] = untouched;
+      block->offsetZ[k][i] = untouched;
+    }
+  }
+}
+
+// Runs `variant` over the samples block by block (starting `skew` elements
+// into the arrays, so that loads are not aligned), and compares each entry
+// with cellularNoise by bits. Returns the number of differing entries and
+// reports the first few.
+int compareWithScalar(const Variant& variant, const Samples& samples, int levels,
+                      std::size_t skew = 0) {
+  int failures = 0;
+  CellularBlock block;
+  const std::size_t count = samples.size();
+  for (std::size_t start = skew; start < count || (start == skew && count == skew);
+       start += kBlockSamples) {
+    const std::int32_t length =
+        static_cast<std::int32_t>(count - start < std::size_t(kBlockSamples) ? count - start
+                                                                              : kBlockSamples);
+    prefill(&block);
+    variant.kernel(samples.x.data() + start, samples.hasY ? samples.y.data() + start : nullptr,
+                   samples.hasZ ? samples.z.data() + start : nullptr, length, levels, &block);
+    for (std::int32_t i = 0; i < kBlockSamples; ++i) {
+      const bool owned = i < length;
+      double distances[kMaxLevels];
+      noise::Point3 offsets[kMaxLevels];
+      std::uint32_t ids[kMaxLevels];
+      if (owned) {
+        const std::size_t at = start + std::size_t(i);
+        const noise::Point3 sample{samples.x[at], samples.hasY ? samples.y[at] : 0.0,
+                                   samples.hasZ ? samples.z[at] : 0.0};
+        noise::cellularNoise(sample, levels, distances, offsets, ids);
+      }
+      for (int k = 0; k < kMaxLevels; ++k) {
+        const bool mine = owned && k < levels;
+        const bool same =
+            mine ? bitsOf(block.distances[k][i]) == bitsOf(distances[k]) &&
+                       block.featureIds[k][i] == ids[k] &&
+                       bitsOf(block.offsetX[k][i]) == bitsOf(offsets[k].x) &&
+                       bitsOf(block.offsetY[k][i]) == bitsOf(offsets[k].y) &&
+                       bitsOf(block.offsetZ[k][i]) == bitsOf(offsets[k].z)
+                 : bitsOf(block.distances[k][i]) == kUntouchedBits &&
+                       block.featureIds[k][i] == kUntouchedId &&
+                       bitsOf(block.offsetX[k][i]) == kUntouchedBits &&
+                       bitsOf(block.offsetY[k][i]) == kUntouchedBits &&
+                       bitsOf(block.offsetZ[k][i]) == kUntouchedBits;
+        if (same) continue;
+        if (++failures <= 5) {
+          const std::size_t at = start + std::size_t(i);
+          ADD_FAILURE() << variant.name << " levels " << levels << " sample " << at
+                        << (mine ? " entry " : " untouched entry ") << k << ": got distance "
+                        << block.distances[k][i] << " id " << block.featureIds[k][i]
+                        << (mine ? ", want distance " + std::to_string(distances[k]) + " id " +
+                                       std::to_string(ids[k])
+                                 : std::string(", written"))
+                        << " at (" << (owned ? samples.x[at] : 0.0) << ", "
+                        << (owned && samples.hasY ? samples.y[at] : 0.0) << ", "
+                        << (owned && samples.hasZ ? samples.z[at] : 0.0) << ")";
+        }
+      }
+    }
+    if (count == skew) break;
+  }
+  return failures;
+}
+
+void expectSameEverywhere(const Samples& samples) {
+  for (const Variant& variant : kVariants) {
+    if (variant.needsAvx2 && !noise::cpuSupportsAvx2()) {
+      ADD_FAILURE() << "this processor has no AVX2; the AVX2 variant was not checked";
+      continue;
+    }
+    for (int levels = 1; levels <= kMaxLevels; ++levels) {
+      EXPECT_EQ(compareWithScalar(variant, samples, levels), 0) << variant.name << " levels " << levels;
+    }
+  }
+}
+
+// The input value whose scaled image (kDensityAdjustment * x) is exactly
+// `scaled`, searched among the neighbours of scaled / kDensityAdjustment;
+// NaN when none of them hits it.
+double inputForScaled(double scaled) {
+  double x = scaled / noise::kDensityAdjustment;
+  double below = x, above = x;
+  for (int step = 0; step < 16; ++step) {
+    if (noise::kDensityAdjustment * below == scaled) return below;
+    if (noise::kDensityAdjustment * above == scaled) return above;
+    below = std::nextafter(below, -kInf);
+    above = std::nextafter(above, kInf);
+  }
+  return kNaN;
+}
+
+// Values around scaled value `scaled`: its input and the inputs a few units
+// in the last place on either side.
+void addAround(std::vector<double>* values, double scaled, int ulps) {
+  double x = scaled / noise::kDensityAdjustment;
+  double below = x, above = x;
+  values->push_back(x);
+  for (int step = 0; step < ulps; ++step) {
+    below = std::nextafter(below, -kInf);
+    above = std::nextafter(above, kInf);
+    values->push_back(below);
+    values->push_back(above);
+  }
+  const double exact = inputForScaled(scaled);
+  if (!std::isnan(exact)) values->push_back(exact);
+}
+
+// Each value in `specials` placed on each axis in turn, with random
+// coordinates on the other axes. Each special sample is followed by a run of
+// ordinary ones whose length cycles, so that the special value falls in every
+// lane position of every vector width.
+Samples placeOnEachAxis(const std::vector<double>& specials, double spread, std::uint64_t seed) {
+  Samples samples;
+  std::uint64_t state = seed;
+  int run = 0;
+  for (double value : specials) {
+    for (int axis = 0; axis < 3; ++axis) {
+      double c[3] = {uniform(&state, -spread, spread), uniform(&state, -spread, spread),
+                     uniform(&state, -spread, spread)};
+      c[axis] = value;
+      samples.add(c[0], c[1], c[2]);
+      run = (run + 1) % 8;
+      for (int j = 0; j < run; ++j) {
+        samples.add(uniform(&state, -spread, spread), uniform(&state, -spread, spread),
+                    uniform(&state, -spread, spread));
+      }
+    }
+  }
+  return samples;
+}
+
+// ---- Random coordinates at many scales -------------------------------------
+
+struct RandomFamily {
+  const char* name;
+  double spread;  // coordinates uniform in [-spread, spread)
+  int samples;
+  std::uint64_t seed;
+};
+
+const RandomFamily kRandomFamilies[] = {
+    {"unit", 1.0, 120000, 11},
+    {"ten", 10.0, 120000, 12},
+    {"image", 128.0, 200000, 13},
+    {"thousands", 5000.0, 100000, 14},
+    {"millions", 3.0e6, 100000, 15},
+    {"near the cube range", 5.3e9, 100000, 16},
+    {"across the cube range", 6.0e9, 60000, 17},
+};
+
+TEST(CellularBlockKernels, MatchScalarOnRandomCoordinatesAtEveryScale) {
+  for (const RandomFamily& family : kRandomFamilies) {
+    SCOPED_TRACE(family.name);
+    Samples samples;
+    std::uint64_t state = family.seed;
+    for (int i = 0; i < family.samples; ++i) {
+      samples.add(uniform(&state, -family.spread, family.spread),
+                  uniform(&state, -family.spread, family.spread),
+                  uniform(&state, -family.spread, family.spread));
+    }
+    expectSameEverywhere(samples);
+  }
+}
+
+// Dense samples on a small grid, as an image gives them: neighbouring lanes
+// share cubes and prune alike.
+TEST(CellularBlockKernels, MatchScalarOnAnImageGrid) {
+  Samples samples;
+  for (int c = 0; c < 300; ++c) {
+    for (int r = 0; r < 300; ++r) {
+      const double x = 0.05 * c - 7.0, y = 0.05 * r - 3.0;
+      samples.add(x, y, 0.37 * x - 0.21 * y + 2.5);
+    }
+  }
+  expectSameEverywhere(samples);
+}
+
+// ---- Cube faces, halves, zeros and tiny values -----------------------------
+
+TEST(CellularBlockKernels, MatchScalarOnAndNextToCubeFaces) {
+  std::vector<double> values;
+  for (int face = -40; face <= 40; ++face) addAround(&values, double(face), 6);
+  for (double face : {1.0e3, -1.0e3, 65536.0, -65536.0, 1.0e6, -1.0e6, 1.0e9, -1.0e9}) {
+    addAround(&values, face, 6);
+  }
+  expectSameEverywhere(placeOnEachAxis(values, 20.0, 21));
+}
+
+TEST(CellularBlockKernels, MatchScalarOnHalvesZerosAndTinyValues) {
+  std::vector<double> values = {0.0,     -0.0,     -1e-20,   1e-20,    -5e-324,  5e-324,
+                                -1e-300, 1e-300,   -1e-16,   -2.2e-16, 1e-16,    0.5,
+                                -0.5,    1.5,      -1.5,     2.5,      -2.5,     1023.5,
+                                -1023.5, 0.25,     -0.25,    0.75,     -0.75};
+  for (int half = -30; half <= 30; ++half) addAround(&values, half + 0.5, 3);
+  Samples samples = placeOnEachAxis(values, 3.0, 22);
+  // All three coordinates special at once.
+  for (double x : {0.0, -0.0, -1e-20, 0.5}) {
+    for (double y : {0.0, -0.0, -1e-20, -5e-324}) {
+      for (double z : {0.0, -0.0, -1e-20, -0.5}) samples.add(x, y, z);
+    }
+  }
+  expectSameEverywhere(samples);
+}
+
+// ---- Non-finite and out-of-range values ------------------------------------
+
+TEST(CellularBlockKernels, MatchScalarOnNaNAndInfinitiesInEveryLane) {
+  const std::vector<double> specials = {kNaN, -kNaN, kInf, -kInf};
+  Samples samples = placeOnEachAxis(specials, 50.0, 31);
+  // A special value in each lane position of groups of eight, the other
+  // lanes ordinary, so both vector widths see it in every lane.
+  std::uint64_t state = 32;
+  for (double special : specials) {
+    for (int axis = 0; axis < 3; ++axis) {
+      for (int position = 0; position < 8; ++position) {
+        for (int lane = 0; lane < 8; ++lane) {
+          double c[3] = {uniform(&state, -50, 50), uniform(&state, -50, 50),
+                         uniform(&state, -50, 50)};
+          if (lane == position) c[axis] = special;
+          samples.add(c[0], c[1], c[2]);
+        }
+      }
+    }
+  }
+  // Every lane special.
+  for (int i = 0; i < 8; ++i) samples.add(kNaN, kInf, -kInf);
+  expectSameEverywhere(samples);
+}
+
+TEST(CellularBlockKernels, MatchScalarAtTheEdgesOfTheCubeRange) {
+  std::vector<double> values = {1e300, -1e300, 1e20, -1e20, 5.39e9, -5.39e9,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max()};
+  // Scaled values at and around 2^31 (the first cube beyond range),
+  // 2^31 - 1/2 (the last cube, whose upper neighbour wraps), -2^31 (the
+  // first cube, whose lower neighbour wraps), -2^31 - 1/2 and 2^32.
+  for (double scaled : {2147483648.0, 2147483647.5, 2147483647.0, 2147483646.5, -2147483648.0,
+                        -2147483648.5, -2147483647.5, -2147483649.0, 4294967296.0,
+                        -4294967296.0, 1073741824.0, -1073741824.5}) {
+    addAround(&values, scaled, 8);
+  }
+  // Input values named by their own magnitude.
+  for (double input : {2147483647.5 / 0.39815, -2147483648.0 / 0.39815, 2147483648.0 / 0.39815,
+                       -2147483648.5 / 0.39815}) {
+    values.push_back(input);
+    values.push_back(std::nextafter(input, kInf));
+    values.push_back(std::nextafter(input, -kInf));
+  }
+  expectSameEverywhere(placeOnEachAxis(values, 30.0, 41));
+  // All three axes at the edge together.
+  Samples corners;
+  for (double x : values) {
+    for (double y : {values[8], values[20], -0.3}) corners.add(x, y, x);
+  }
+  expectSameEverywhere(corners);
+}
+
+// ---- Exact ties ------------------------------------------------------------
+
+// The scaled position of point `index` of cube (cx, cy, cz), as the kernel
+// generates it; false when the cube has fewer points.
+bool featurePoint(std::int32_t cx, std::int32_t cy, std::int32_t cz, int index, double p[3]) {
+  const std::uint32_t hash = noise::cubeHash(cx, cy, cz);
+  if (index >= noise::kCubePointCount[hash >> 24]) return false;
+  std::uint32_t state = noise::nextState(hash);
+  for (int k = 0; k < index; ++k) {
+    for (int step = 0; step < 4; ++step) state = noise::nextState(state);
+  }
+  const std::int32_t cube[3] = {cx, cy, cz};
+  for (int axis = 0; axis < 3; ++axis) {
+    state = noise::nextState(state);
+    p[axis] = (static_cast<double>(state) + noise::kFractionOffset) * noise::kFractionScale +
+              static_cast<double>(cube[axis]);
+  }
+  return true;
+}
+
+// Samples at the exact midpoint of two nearby feature points, where both lie
+// at the same squared distance bit for bit (each offset of one is the
+// negation of the other's), so the merge's tie rule decides their order.
+Samples tieSamples(std::int32_t base, int cubes) {
+  Samples samples;
+  for (int c = 0; c < cubes; ++c) {
+    const std::int32_t cx = base + c * 7, cy = base - c * 3, cz = base + c * 5;
+    std::vector<std::vector<double>> points;
+    for (int ox = -1; ox <= 1; ++ox) {
+      for (int oy = -1; oy <= 1; ++oy) {
+        for (int oz = -1; oz <= 1; ++oz) {
+          for (int index = 0; index < 5; ++index) {
+            double p[3];
+            if (featurePoint(cx + ox, cy + oy, cz + oz, index, p)) points.push_back({p[0], p[1], p[2]});
+          }
+        }
+      }
+    }
+    for (std::size_t a = 0; a < points.size(); ++a) {
+      for (std::size_t b = a + 1; b < points.size(); ++b) {
+        double mid[3], input[3];
+        bool usable = true;
+        for (int axis = 0; axis < 3 && usable; ++axis) {
+          mid[axis] = (points[a][axis] + points[b][axis]) * 0.5;
+          usable = points[a][axis] - mid[axis] == -(points[b][axis] - mid[axis]);
+          input[axis] = inputForScaled(mid[axis]);
+          usable = usable && !std::isnan(input[axis]);
+        }
+        if (usable) samples.add(input[0], input[1], input[2]);
+      }
+    }
+  }
+  return samples;
+}
+
+struct TieFamily {
+  const char* name;
+  std::int32_t baseCube;
+  int cubes;
+};
+
+const TieFamily kTieFamilies[] = {
+    {"near the origin", -3, 4},
+    {"at cube 1000", 1000, 3},
+    {"at cube 2^20", 1 << 20, 3},
+    {"at cube -2^24", -(1 << 24), 3},
+};
+
+TEST(CellularBlockKernels, MatchScalarOnExactTies) {
+  for (const TieFamily& family : kTieFamilies) {
+    SCOPED_TRACE(family.name);
+    const Samples samples = tieSamples(family.baseCube, family.cubes);
+    // The family must hold real ties: samples whose lists keep two equal
+    // squared distances side by side.
+    int ties = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      double distances[kMaxLevels];
+      noise::Point3 offsets[kMaxLevels];
+      std::uint32_t ids[kMaxLevels];
+      noise::cellularNoise({samples.x[i], samples.y[i], samples.z[i]}, kMaxLevels, distances,
+                           offsets, ids);
+      for (int k = 0; k + 1 < kMaxLevels; ++k) {
+        if (distances[k] == distances[k + 1] && ids[k] != ids[k + 1]) ++ties;
+      }
+    }
+    EXPECT_GE(ties, 20) << "too few tied samples to test the tie rule";
+    expectSameEverywhere(samples);
+  }
+}
+
+// ---- Lengths and absent coordinates ----------------------------------------
+
+TEST(CellularBlockKernels, MatchScalarAtEveryLengthFrom0To40) {
+  Samples pool;
+  std::uint64_t state = 51;
+  for (int i = 0; i < 48; ++i) {
+    pool.add(uniform(&state, -20, 20), uniform(&state, -20, 20), uniform(&state, -20, 20));
+  }
+  pool.x[5] = kNaN;
+  pool.y[17] = kInf;
+  for (int length = 0; length <= 40; ++length) {
+    for (std::size_t skew : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+      Samples samples;
+      samples.x.assign(pool.x.begin(), pool.x.begin() + skew + length);
+      samples.y.assign(pool.y.begin(), pool.y.begin() + skew + length);
+      samples.z.assign(pool.z.begin(), pool.z.begin() + skew + length);
+      for (const Variant& variant : kVariants) {
+        if (variant.needsAvx2 && !noise::cpuSupportsAvx2()) continue;
+        for (int levels = 1; levels <= kMaxLevels; ++levels) {
+          EXPECT_EQ(compareWithScalar(variant, samples, levels, skew), 0)
+              << variant.name << " length " << length << " skew " << skew;
+        }
+      }
+    }
+  }
+}
+
+TEST(CellularBlockKernels, MatchScalarWithoutYOrZ) {
+  Samples samples;
+  std::uint64_t state = 61;
+  for (int i = 0; i < 3000; ++i) {
+    samples.add(uniform(&state, -40, 40), uniform(&state, -40, 40), uniform(&state, -40, 40));
+  }
+  for (int absent = 0; absent < 3; ++absent) {
+    samples.hasY = absent != 1;   // 0: both given, 1: no y, 2: no z
+    samples.hasZ = absent != 2;
+    expectSameEverywhere(samples);
+  }
+  samples.hasY = false;
+  samples.hasZ = false;
+  expectSameEverywhere(samples);
+}
+
+// ---- The dispatcher --------------------------------------------------------
+
+TEST(CellularBlockKernels, DispatcherPicksAvx2ExactlyWhereTheProcessorHasIt) {
+  const CellularBlockKernel chosen = noise::selectCellularBlockKernel();
+  if (noise::cpuSupportsAvx2()) {
+    EXPECT_EQ(chosen, &noise::cellularNoiseBlockAvx2);
+  } else {
+    EXPECT_EQ(chosen, &noise::cellularNoiseBlockSse2);
+  }
+}
+
+}  // namespace
