@@ -30,12 +30,12 @@ function built = build_noise(outdir, varargin)
   end
 
   root = fileparts(mfilename('fullpath'));
+  % Each module is built from every source of its folder but the other
+  % modules' entry files (*_entry.cpp); its own entry file must be there.
   modules = {
-    'cellnoise', {'cellnoise/cellnoise_gateway.cpp', 'cellnoise/cellular_kernel.cpp'}
-    'gradnoise', {'gradient/gradnoise_entry.cpp', 'gradient/elementwise_gateway.cpp', ...
-                  'gradient/gradient_kernel.cpp'}
-    'simplex',   {'gradient/simplex_entry.cpp', 'gradient/elementwise_gateway.cpp', ...
-                  'gradient/simplex_kernel.cpp'}
+    'cellnoise', 'cellnoise', 'cellnoise_gateway.cpp'
+    'gradnoise', 'gradient',  'gradnoise_entry.cpp'
+    'simplex',   'gradient',  'simplex_entry.cpp'
   };
   unknown = setdiff(names, modules(:, 1));
   if ~isempty(unknown)
@@ -47,6 +47,9 @@ function built = build_noise(outdir, varargin)
   end
 
   flags = '-ffp-contract=off -std=c++17 -fvisibility=hidden';
+  % Sources named *_avx2.cpp hold the AVX2 variants of a kernel, chosen at
+  % run time where the processor has AVX2; never with fused multiply-adds.
+  avx2_flags = '-mavx2 -mno-fma';
   args = {['-I' root]};
   if verbose
     args{end + 1} = '-v';
@@ -56,39 +59,62 @@ function built = build_noise(outdir, varargin)
     % mkoctfile takes its compiler flags from CXXFLAGS: keep the user's (or
     % Octave's defaults) and put ours last, where they win.
     user_flags = getenv('CXXFLAGS');
-    setenv('CXXFLAGS', [strtrim(mkoctfile('-p', 'CXXFLAGS')) ' ' flags]);
+    base_flags = strtrim(mkoctfile('-p', 'CXXFLAGS'));
+    if ~isempty(user_flags)
+      base_flags = user_flags;
+    end
     restore = onCleanup(@() restore_cxxflags(user_flags)); %#ok<NASGU>
     args{end + 1} = '-DNOISE_HOST_OCTAVE';
   else
     % The modules call the 32-bit "_700" routines of MATLAB's interface;
     % MATLAB's mex adds the interface version export itself.
     args = [args, {'-compatibleArrayDims', '-DNOISE_HOST_MEX_ABI', ...
-                   '-DNOISE_API_VERSION_FROM_MEX', ...
-                   ['CXXFLAGS="$CXXFLAGS ' flags '"']}];
+                   '-DNOISE_API_VERSION_FROM_MEX'}];
   end
 
   built = {};
   for m = 1:size(modules, 1)
-    [name, sources] = modules{m, :};
-    missing = sources(~cellfun(@(f) exist(fullfile(root, f), 'file') == 2, sources));
-    if ~isempty(missing)
+    [name, folder, entry] = modules{m, :};
+    if ~exist(fullfile(root, folder, entry), 'file')
       if ~isempty(names)
-        error('build_noise: cannot build %s: %s is missing.', name, missing{1});
+        error('build_noise: cannot build %s: %s is missing.', name, fullfile(folder, entry));
       end
-      fprintf('build_noise: skipped %s (%s is missing)\n', name, missing{1});
+      fprintf('build_noise: skipped %s (%s is missing)\n', name, fullfile(folder, entry));
       continue;
     end
     if ~exist(outdir, 'dir')
       mkdir(outdir);
     end
-    if is_octave
-      target = {'-o', fullfile(outdir, [name '.mex'])};
-    else
-      target = {'-outdir', outdir, '-output', name};
+    listing = dir(fullfile(root, folder, '*.cpp'));
+    sources = {listing.name};
+    sources = sources(cellfun(@isempty, regexp(sources, '_entry\.cpp$')) | strcmp(sources, entry));
+    objdir = tempname();
+    mkdir(objdir);
+    cleanup = onCleanup(@() rmdir(objdir, 's')); %#ok<NASGU>
+    objects = cell(1, numel(sources));
+    for k = 1:numel(sources)
+      source = fullfile(root, folder, sources{k});
+      source_flags = flags;
+      if ~isempty(regexp(sources{k}, '_avx2\.cpp$', 'once'))
+        source_flags = [flags ' ' avx2_flags];
+      end
+      [~, base] = fileparts(sources{k});
+      if is_octave
+        objects{k} = fullfile(objdir, [base '.o']);
+        setenv('CXXFLAGS', [base_flags ' ' source_flags]);
+        mex(args{:}, '-c', source, '-o', objects{k});
+      else
+        mex(args{:}, '-c', source, '-outdir', objdir, ['CXXFLAGS="$CXXFLAGS ' source_flags '"']);
+        object = dir(fullfile(objdir, [base '.o*']));  % .o, or .obj on Windows
+        objects{k} = fullfile(objdir, object(1).name);
+      end
     end
-    sources = fullfile(root, sources);
     clear(name);  % a module loaded before is reloaded from the new file
-    mex(args{:}, target{:}, sources{:});
+    if is_octave
+      mex(args{:}, '-o', fullfile(outdir, [name '.mex']), objects{:});
+    else
+      mex(args{:}, '-outdir', outdir, '-output', name, objects{:});
+    end
     if verbose
       fprintf('\n');
     end

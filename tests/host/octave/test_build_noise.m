@@ -78,6 +78,20 @@ for name = {'cellnoise', 'gradnoise', 'simplex'}
   end
 end
 check_compile_flags('with the user''s CXXFLAGS', compile_lines(log, cellnoise_sources), root);
+% The AVX2 variants, and only they, are compiled for AVX2, never with FMA
+% (which -march=native would turn on before them).
+for line = compile_lines(log, {})
+  line = line{1};
+  avx2 = strfind(line, '-mavx2');
+  no_fma = strfind(line, '-mno-fma');
+  is_avx2_source = ~isempty(regexp(line, '_avx2\.cpp', 'once'));
+  if is_avx2_source ~= ~isempty(avx2)
+    fail('-mavx2 on the wrong sources: %s', line);
+  end
+  if is_avx2_source && (isempty(no_fma) || no_fma(end) < avx2(end))
+    fail('an AVX2 source is compiled without -mno-fma last: %s', line);
+  end
+end
 if ~strcmp(getenv('CXXFLAGS'), user_flags)
   fail('CXXFLAGS is "%s" after the build, was "%s"', getenv('CXXFLAGS'), user_flags);
 end
