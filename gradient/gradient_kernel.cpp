@@ -101,7 +101,11 @@ double gradientNoise3(double x, double y, double z) {
   const double x11 = lerp(u, g011, g111);
   const double y0 = lerp(v, x00, x10);
   const double y1 = lerp(v, x01, x11);
-  return lerp(w, y0, y1);
+  const double result = lerp(w, y0, y1);
+  // Which operand's NaN an operation passes on is not fixed (compilers may
+  // swap the operands of a commutative one), so every NaN result is given
+  // one bit pattern: the same bits from every build.
+  return result == result ? result : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace noise

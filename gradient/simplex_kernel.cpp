@@ -111,7 +111,10 @@ float simplexNoise3(float x, float y, float z) {
   const float n1 = contribution(hash1, x1, y1, z1);
   const float n2 = contribution(hash2, x2, y2, z2);
   const float n3 = contribution(hash3, x3, y3, z3);
-  return (((n0 + n1) + n2) + n3) * kSimplexScale;
+  const float result = (((n0 + n1) + n2) + n3) * kSimplexScale;
+  // Which operand's NaN an operation passes on is not fixed, so every NaN
+  // result is given one bit pattern: the same bits from every build.
+  return result == result ? result : std::numeric_limits<float>::quiet_NaN();
 }
 
 }  // namespace noise

@@ -177,4 +177,16 @@ TEST(GradientNoise3, NaNAndOutOfDomainCoordinatesGiveNaN) {
   EXPECT_TRUE(std::isnan(gradientNoise3(kInf, -kInf, kNaN)));
 }
 
+TEST(GradientNoise3, GivesEveryNaNResultOneBitPattern) {
+  const double negativeNaN = testing_bits::doubleFromBits(0xFFF8000000000000ull);
+  const double payloadNaN = testing_bits::doubleFromBits(0x7FF0000000000123ull);
+  const double cases[][3] = {{negativeNaN, 0.5, 0.5}, {0.25, payloadNaN, 0.5},
+                             {negativeNaN, payloadNaN, 0.5}, {payloadNaN, 0.5, negativeNaN},
+                             {1e300, 0.5, 0.5}, {0.5, -kInf, negativeNaN}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(bitsOf(gradientNoise3(c[0], c[1], c[2])), 0x7FF8000000000000ull)
+        << c[0] << "," << c[1] << "," << c[2];
+  }
+}
+
 }  // namespace

@@ -95,6 +95,18 @@ TEST(SimplexNoise3, GoldenValues) {
   }
 }
 
+TEST(SimplexNoise3, GivesEveryNaNResultOneBitPattern) {
+  const float negativeNaN = testing_bits::floatFromBits(0xFFC00000u);
+  const float payloadNaN = testing_bits::floatFromBits(0x7F800123u);
+  const float cases[][3] = {{negativeNaN, 0.5f, 0.5f}, {0.25f, payloadNaN, 0.5f},
+                            {negativeNaN, payloadNaN, 0.5f}, {payloadNaN, 0.5f, negativeNaN},
+                            {0.5f, -kInf, negativeNaN}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(bitsOf(simplexNoise3(c[0], c[1], c[2])), 0x7FC00000u)
+        << c[0] << "," << c[1] << "," << c[2];
+  }
+}
+
 TEST(SimplexNoise3, NaNInAnyCoordinateGivesNaN) {
   const float points[][3] = {
       {kNaN, 0.0f, 0.0f}, {0.0f, kNaN, 0.0f}, {0.0f, 0.0f, kNaN},

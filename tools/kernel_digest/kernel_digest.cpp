@@ -38,17 +38,9 @@ struct Digest {
       hash *= 0x100000001b3ull;
     }
   }
-  // A NaN result counts as NaN whatever its sign and payload: which operand's
-  // NaN an operation passes on is not fixed by the language, and compilers
-  // may swap the operands of a commutative operation.
-  void add(double v) {
-    if (v != v) v = std::numeric_limits<double>::quiet_NaN();
-    add(&v, sizeof v);
-  }
-  void add(float v) {
-    if (v != v) v = std::numeric_limits<float>::quiet_NaN();
-    add(&v, sizeof v);
-  }
+  // Every bit counts, NaN results' signs and payloads included.
+  void add(double v) { add(&v, sizeof v); }
+  void add(float v) { add(&v, sizeof v); }
   void add(std::uint32_t v) { add(&v, sizeof v); }
 };
 
