@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "gradient/batch_kernels.h"
+#include "gradient/block_runner.h"
 #include "gradient/permutation_pairs.h"
 
 namespace noise {
@@ -135,39 +136,13 @@ struct GradientBatch {
     return V::select(l.outside, result, V::broadcast(std::numeric_limits<double>::quiet_NaN()));
   }
 
-  // Samples go in blocks: the first pass runs the table reads of the whole
-  // block, whose latencies then overlap, and the second the arithmetic.
+  // The block runner's view of this kernel.
+  using Vector = V;
   static constexpr std::int32_t kBlockVectors = 16;
-
-  static void run(const double* x, const double* y, const double* z, double* out,
-                  std::int32_t count) {
-    constexpr std::int32_t kLanes = V::kLanes;
-    const Real zero = V::broadcast(0.0);
-    Lattice block[kBlockVectors];
-    std::int32_t i = 0;
-    while (count - i >= kLanes) {
-      const std::int32_t vectors = std::min(kBlockVectors, (count - i) / kLanes);
-      for (std::int32_t n = 0; n < vectors; ++n) {
-        const std::int32_t at = i + n * kLanes;
-        block[n] = lattice(V::load(x + at), y != nullptr ? V::load(y + at) : zero,
-                           z != nullptr ? V::load(z + at) : zero);
-      }
-      for (std::int32_t n = 0; n < vectors; ++n) {
-        const std::int32_t at = i + n * kLanes;
-        V::store(out + at, blend(block[n]));
-        if (block[n].nan) scalar(x, y, z, out, at, at + kLanes);
-      }
-      i += vectors * kLanes;
-    }
-    scalar(x, y, z, out, i, count);
-  }
-
-  // The scalar kernel for samples begin..end-1.
-  static void scalar(const double* x, const double* y, const double* z, double* out,
-                     std::int32_t begin, std::int32_t end) {
-    gradientRunScalar(x + begin, y != nullptr ? y + begin : nullptr, z != nullptr ? z + begin : nullptr,
-          out + begin, end - begin);
-  }
+  static Real load(const double* p) { return V::load(p); }
+  static Real zero() { return V::broadcast(0.0); }
+  static void store(double* p, Real v) { V::store(p, v); }
+  static constexpr auto scalarRun = gradientRunScalar;
 };
 
 }  // namespace

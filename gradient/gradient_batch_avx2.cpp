@@ -7,7 +7,7 @@ namespace noise {
 
 void gradientRunAvx2(const double* x, const double* y, const double* z, double* out,
                      std::int32_t count) {
-  GradientBatch<Avx2Double>::run(x, y, z, out, count);
+  runInBlocks<GradientBatch<Avx2Double>>(x, y, z, out, count);
 }
 
 }  // namespace noise

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "gradient/batch_kernels.h"
+#include "gradient/block_runner.h"
 #include "gradient/permutation_pairs.h"
 #include "gradient/simplex_kernel.h"
 
@@ -152,39 +153,13 @@ struct SimplexBatch {
     return V::mul(V::add(V::add(V::add(n0, n1), n2), n3), V::broadcast(kSimplexScale));
   }
 
-  // Samples go in blocks: the first pass runs the table reads of the whole
-  // block, whose latencies then overlap, and the second the arithmetic.
+  // The block runner's view of this kernel.
+  using Vector = V;
   static constexpr std::int32_t kBlockVectors = 8;
-
-  static void run(const double* x, const double* y, const double* z, double* out,
-                  std::int32_t count) {
-    constexpr std::int32_t kLanes = V::kLanes;
-    const Real zero = V::zero();
-    Lattice block[kBlockVectors];
-    std::int32_t i = 0;
-    while (count - i >= kLanes) {
-      const std::int32_t vectors = std::min(kBlockVectors, (count - i) / kLanes);
-      for (std::int32_t n = 0; n < vectors; ++n) {
-        const std::int32_t at = i + n * kLanes;
-        block[n] = lattice(V::loadRounded(x + at), y != nullptr ? V::loadRounded(y + at) : zero,
-                           z != nullptr ? V::loadRounded(z + at) : zero);
-      }
-      for (std::int32_t n = 0; n < vectors; ++n) {
-        const std::int32_t at = i + n * kLanes;
-        V::storeWidened(out + at, blend(block[n]));
-        if (block[n].nan) scalar(x, y, z, out, at, at + kLanes);
-      }
-      i += vectors * kLanes;
-    }
-    scalar(x, y, z, out, i, count);
-  }
-
-  // The scalar kernel for samples begin..end-1.
-  static void scalar(const double* x, const double* y, const double* z, double* out,
-                     std::int32_t begin, std::int32_t end) {
-    simplexRunScalar(x + begin, y != nullptr ? y + begin : nullptr, z != nullptr ? z + begin : nullptr,
-          out + begin, end - begin);
-  }
+  static Real load(const double* p) { return V::loadRounded(p); }
+  static Real zero() { return V::zero(); }
+  static void store(double* p, Real v) { V::storeWidened(p, v); }
+  static constexpr auto scalarRun = simplexRunScalar;
 };
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace noise {
 
 void simplexRunSse2(const double* x, const double* y, const double* z, double* out,
                     std::int32_t count) {
-  SimplexBatch<Sse2Float>::run(x, y, z, out, count);
+  runInBlocks<SimplexBatch<Sse2Float>>(x, y, z, out, count);
 }
 
 }  // namespace noise
