@@ -100,7 +100,8 @@ double runSimplexDispatched(const double* xs, const double* ys, const double* zs
 const std::vector<KernelRow>& kernelRows() {
   static const std::vector<KernelRow> rows = {
       {"cellular_scalar", noise::kMaxLevels, runCellularScalar},
-      {"cellular_block_scalar", noise::kMaxLevels, runCellularBlocks<noise::cellularNoiseBlockScalar>},
+      {"cellular_block_scalar", noise::kMaxLevels,
+       runCellularBlocks<noise::cellularNoiseBlockScalar>},
       {"cellular_block_sse2", noise::kMaxLevels, runCellularBlocks<noise::cellularNoiseBlockSse2>},
       {"cellular_block_dispatched", noise::kMaxLevels, runCellularDispatched},
       {"gradnoise_scalar", 1, runGradient<noise::gradientRunScalar>},

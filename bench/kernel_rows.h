@@ -12,8 +12,7 @@ namespace bench {
 struct KernelRow {
   const char* name;
   int maxLevels;  // timed at levels 1..maxLevels; 1 for kernels without levels
-  double (*run)(const double* xs, const double* ys, const double* zs, std::int64_t n,
-                int levels);
+  double (*run)(const double* xs, const double* ys, const double* zs, std::int64_t n, int levels);
 };
 
 const std::vector<KernelRow>& kernelRows();

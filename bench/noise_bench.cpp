@@ -11,6 +11,8 @@
 //   --reps=N           repetitions of each benchmark (default 3)
 // A module whose file is missing is skipped.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,8 +24,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/kernel_rows.h"
@@ -105,7 +105,8 @@ Pattern makeRandom() {
 
 const Pattern& pattern(int which) {
   static std::unique_ptr<Pattern> patterns[2];
-  if (!patterns[which]) patterns[which] = std::make_unique<Pattern>(which == 0 ? makeGrid() : makeRandom());
+  if (!patterns[which])
+    patterns[which] = std::make_unique<Pattern>(which == 0 ? makeGrid() : makeRandom());
   return *patterns[which];
 }
 
@@ -223,8 +224,10 @@ benchmark::internal::Benchmark* configure(benchmark::internal::Benchmark* b) {
 void registerAll() {
   for (int which = 0; which < 2; ++which) {
     const std::string prefix = std::string(patternName(which)) + "/";
-    configure(benchmark::RegisterBenchmark((prefix + "stream_warm").c_str(), benchStreamWarm, which));
-    configure(benchmark::RegisterBenchmark((prefix + "stream_fresh").c_str(), benchStreamFresh, which));
+    configure(
+        benchmark::RegisterBenchmark((prefix + "stream_warm").c_str(), benchStreamWarm, which));
+    configure(
+        benchmark::RegisterBenchmark((prefix + "stream_fresh").c_str(), benchStreamFresh, which));
     for (const ModuleRow& row : kModules) {
       if (!fileExists(modulePath(row.module))) {
         std::fprintf(stderr, "skipped: %s (no %s)\n", row.module, modulePath(row.module).c_str());
@@ -233,8 +236,10 @@ void registerAll() {
       for (int levels = 1; levels <= row.maxLevels; ++levels) {
         for (int outputs = 1; outputs <= row.maxOutputs; ++outputs) {
           std::string name = prefix + row.module;
-          if (row.takesLevels) name += "/L" + std::to_string(levels) + "/O" + std::to_string(outputs);
-          configure(benchmark::RegisterBenchmark(name.c_str(), benchModule, &row, which, levels, outputs));
+          if (row.takesLevels)
+            name += "/L" + std::to_string(levels) + "/O" + std::to_string(outputs);
+          configure(benchmark::RegisterBenchmark(name.c_str(), benchModule, &row, which, levels,
+                                                 outputs));
         }
       }
     }
@@ -270,8 +275,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nns per sample (median), %lld samples per pattern; ratio = to the warm stream of "
-                "the same pattern\n", static_cast<long long>(samples()));
+    std::printf(
+        "\nns per sample (median), %lld samples per pattern; ratio = to the warm stream of "
+        "the same pattern\n",
+        static_cast<long long>(samples()));
     std::printf("%-36s %12s %10s\n", "benchmark", "ns/sample", "ratio");
     for (const std::string& name : names_) {
       const std::string patternPrefix = name.substr(0, name.find('/') + 1);

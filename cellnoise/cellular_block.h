@@ -41,8 +41,7 @@ struct CellularBlock {
 // 0 on that axis for every sample. count is 0 to kBlockSamples, levels 1 to
 // kMaxLevels.
 using CellularBlockKernel = void (*)(const double* xs, const double* ys, const double* zs,
-                                     std::int32_t count, std::int32_t levels,
-                                     CellularBlock* block);
+                                     std::int32_t count, std::int32_t levels, CellularBlock* block);
 
 void cellularNoiseBlockScalar(const double* xs, const double* ys, const double* zs,
                               std::int32_t count, std::int32_t levels, CellularBlock* block);

@@ -62,8 +62,8 @@ struct Avx2Lanes {
         _mm256_or_si256(wide, _mm256_set1_epi64x(static_cast<long long>(steps))));
   }
   static I lowWords(V tag) {
-    const __m256i picked =
-        _mm256_permutevar8x32_epi32(_mm256_castpd_si256(tag), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+    const __m256i picked = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(tag),
+                                                       _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
     return _mm256_castsi256_si128(picked);
   }
   static V fieldEquals(V tag, std::uint64_t field, std::uint64_t value) {

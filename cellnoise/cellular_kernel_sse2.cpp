@@ -67,8 +67,8 @@ struct Sse2Lanes {
   static I lowWords(V tag) { return _mm_castpd_si128(tag); }
   // The field lies in the high halves; the low halves of masked values are 0.
   static V fieldEquals(V tag, std::uint64_t field, std::uint64_t value) {
-    const I masked = _mm_and_si128(_mm_castpd_si128(tag),
-                                   _mm_set1_epi64x(static_cast<long long>(field)));
+    const I masked =
+        _mm_and_si128(_mm_castpd_si128(tag), _mm_set1_epi64x(static_cast<long long>(field)));
     const I equalHalves = _mm_cmpeq_epi32(masked, _mm_set1_epi64x(static_cast<long long>(value)));
     return _mm_castsi128_pd(_mm_shuffle_epi32(equalHalves, _MM_SHUFFLE(3, 3, 1, 1)));
   }

@@ -118,13 +118,13 @@ constexpr Neighbour neighbour(int x, int y, int z) {
   return {repeated(hashStep(x, y, z)), x, y, z, stepBits(x, y, z)};
 }
 inline constexpr Neighbour kNeighbours[26] = {
-    neighbour(-1, 0, 0),   neighbour(0, -1, 0),   neighbour(0, 0, -1),  neighbour(1, 0, 0),
-    neighbour(0, 1, 0),    neighbour(0, 0, 1),    neighbour(-1, -1, 0), neighbour(-1, 0, -1),
-    neighbour(0, -1, -1),  neighbour(1, 1, 0),    neighbour(1, 0, 1),   neighbour(0, 1, 1),
-    neighbour(-1, 1, 0),   neighbour(-1, 0, 1),   neighbour(0, -1, 1),  neighbour(1, -1, 0),
-    neighbour(1, 0, -1),   neighbour(0, 1, -1),   neighbour(-1, -1, -1), neighbour(-1, -1, 1),
-    neighbour(-1, 1, -1),  neighbour(-1, 1, 1),   neighbour(1, -1, -1), neighbour(1, -1, 1),
-    neighbour(1, 1, -1),   neighbour(1, 1, 1),
+    neighbour(-1, 0, 0),  neighbour(0, -1, 0), neighbour(0, 0, -1),   neighbour(1, 0, 0),
+    neighbour(0, 1, 0),   neighbour(0, 0, 1),  neighbour(-1, -1, 0),  neighbour(-1, 0, -1),
+    neighbour(0, -1, -1), neighbour(1, 1, 0),  neighbour(1, 0, 1),    neighbour(0, 1, 1),
+    neighbour(-1, 1, 0),  neighbour(-1, 0, 1), neighbour(0, -1, 1),   neighbour(1, -1, 0),
+    neighbour(1, 0, -1),  neighbour(0, 1, -1), neighbour(-1, -1, -1), neighbour(-1, -1, 1),
+    neighbour(-1, 1, -1), neighbour(-1, 1, 1), neighbour(1, -1, -1),  neighbour(1, -1, 1),
+    neighbour(1, 1, -1),  neighbour(1, 1, 1),
 };
 
 template <class T>
@@ -137,12 +137,12 @@ struct LaneSearch {
   using V = typename T::V;
   using I = typename T::I;
 
-  V sx, sy, sz;                       // the scaled samples
-  V cubeX[3], cubeY[3], cubeZ[3];     // double(c - 1), double(c), double(c + 1), wrapped
-  I homeHash;                         // biased
-  V lowerX, lowerY, lowerZ;           // L = f * f
-  V upperX, upperY, upperZ;           // H = (1 - f) * (1 - f)
-  V distances[kLevels];               // squared, non-decreasing
+  V sx, sy, sz;                    // the scaled samples
+  V cubeX[3], cubeY[3], cubeZ[3];  // double(c - 1), double(c), double(c + 1), wrapped
+  I homeHash;                      // biased
+  V lowerX, lowerY, lowerZ;        // L = f * f
+  V upperX, upperY, upperZ;        // H = (1 - f) * (1 - f)
+  V distances[kLevels];            // squared, non-decreasing
   V tags[kLevels];
 
   static I next(I state) {
@@ -175,8 +175,8 @@ struct LaneSearch {
     // tail: entry k moves to k + 1 where entry k is farther, and the
     // candidate lands on the first farther entry, behind every equal one.
     for (int k = kLevels - 1; k > 0; --k) {
-      distances[k] = T::blend(distances[k],
-                              T::blend(squared, distances[k - 1], greater[k - 1]), greater[k]);
+      distances[k] =
+          T::blend(distances[k], T::blend(squared, distances[k - 1], greater[k - 1]), greater[k]);
       tags[k] = T::blend(tags[k], T::blend(tag, tags[k - 1], greater[k - 1]), greater[k]);
     }
     distances[0] = T::blend(distances[0], squared, greater[0]);
@@ -185,7 +185,8 @@ struct LaneSearch {
 
   // The points of one cube, for the lanes set in `active` (all bits of a lane).
   // Inlined into its two callers, so that the lists stay in registers.
-  __attribute__((always_inline)) void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active, std::uint64_t steps) {
+  __attribute__((always_inline)) void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active,
+                                              std::uint64_t steps) {
     // Lanes left out count no points.
     const V counts = T::bitAnd(T::toDouble(T::pointCount(biasedHash)), active);
     // Point p's id is the hash stepped 1 + 4p times; its coordinates take
@@ -303,8 +304,8 @@ struct LaneSearch {
       const V active = T::greater(distances[kLevels - 1], bounds[n]);
       if (T::none(active)) continue;
       const Neighbour& step = kNeighbours[n];
-      addCube(T::add32(homeHash, T::load32(step.hashStep.lanes)), cubeX[step.x + 1], cubeY[step.y + 1],
-              cubeZ[step.z + 1], active, step.tagBits);
+      addCube(T::add32(homeHash, T::load32(step.hashStep.lanes)), cubeX[step.x + 1],
+              cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
     }
 
     const V far = T::set(kFarSquaredDistance);
@@ -373,9 +374,9 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
   for (std::int32_t i = 0; i < vectorCount; i += T::kWidth) {
     const int codes = octants<T>(xs, ys, zs, i);
     for (int j = 0; j < T::kWidth; ++j) {
-      octant[i + j] = static_cast<std::uint8_t>(((codes >> j) & 1) |
-                                                (((codes >> (T::kWidth + j)) & 1) << 1) |
-                                                (((codes >> (2 * T::kWidth + j)) & 1) << 2));
+      octant[i + j] =
+          static_cast<std::uint8_t>(((codes >> j) & 1) | (((codes >> (T::kWidth + j)) & 1) << 1) |
+                                    (((codes >> (2 * T::kWidth + j)) & 1) << 2));
     }
   }
   std::int32_t starts[9] = {};
@@ -403,11 +404,21 @@ template <class T>
 void evaluateBlock(const double* xs, const double* ys, const double* zs, std::int32_t count,
                    std::int32_t levels, CellularBlock* block) {
   switch (levels) {
-    case 1: evaluateLevels<T, 1>(xs, ys, zs, count, block); break;
-    case 2: evaluateLevels<T, 2>(xs, ys, zs, count, block); break;
-    case 3: evaluateLevels<T, 3>(xs, ys, zs, count, block); break;
-    case 4: evaluateLevels<T, 4>(xs, ys, zs, count, block); break;
-    default: evaluateLevels<T, 5>(xs, ys, zs, count, block); break;
+    case 1:
+      evaluateLevels<T, 1>(xs, ys, zs, count, block);
+      break;
+    case 2:
+      evaluateLevels<T, 2>(xs, ys, zs, count, block);
+      break;
+    case 3:
+      evaluateLevels<T, 3>(xs, ys, zs, count, block);
+      break;
+    case 4:
+      evaluateLevels<T, 4>(xs, ys, zs, count, block);
+      break;
+    default:
+      evaluateLevels<T, 5>(xs, ys, zs, count, block);
+      break;
   }
 }
 

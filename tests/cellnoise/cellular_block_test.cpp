@@ -5,6 +5,8 @@
 // 32-bit cube range, samples with exact ties between feature points, and
 // every length from 0 to 40. The SSE2 and AVX2 variants run explicitly,
 // whatever the dispatcher would choose.
+#include "cellnoise/cellular_block.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_kernel.h"
 #include "cellnoise/cellular_tables.h"
 #include "tests/support/bits.h"
@@ -95,9 +96,8 @@ int compareWithScalar(const Variant& variant, const Samples& samples, int levels
   const std::size_t count = samples.size();
   for (std::size_t start = skew; start < count || (start == skew && count == skew);
        start += kBlockSamples) {
-    const std::int32_t length =
-        static_cast<std::int32_t>(count - start < std::size_t(kBlockSamples) ? count - start
-                                                                              : kBlockSamples);
+    const std::int32_t length = static_cast<std::int32_t>(
+        count - start < std::size_t(kBlockSamples) ? count - start : kBlockSamples);
     prefill(&block);
     variant.kernel(samples.x.data() + start, samples.hasY ? samples.y.data() + start : nullptr,
                    samples.hasZ ? samples.z.data() + start : nullptr, length, levels, &block);
@@ -114,17 +114,16 @@ int compareWithScalar(const Variant& variant, const Samples& samples, int levels
       }
       for (int k = 0; k < kMaxLevels; ++k) {
         const bool mine = owned && k < levels;
-        const bool same =
-            mine ? bitsOf(block.distances[k][i]) == bitsOf(distances[k]) &&
-                       block.featureIds[k][i] == ids[k] &&
-                       bitsOf(block.offsetX[k][i]) == bitsOf(offsets[k].x) &&
-                       bitsOf(block.offsetY[k][i]) == bitsOf(offsets[k].y) &&
-                       bitsOf(block.offsetZ[k][i]) == bitsOf(offsets[k].z)
-                 : bitsOf(block.distances[k][i]) == kUntouchedBits &&
-                       block.featureIds[k][i] == kUntouchedId &&
-                       bitsOf(block.offsetX[k][i]) == kUntouchedBits &&
-                       bitsOf(block.offsetY[k][i]) == kUntouchedBits &&
-                       bitsOf(block.offsetZ[k][i]) == kUntouchedBits;
+        const bool same = mine ? bitsOf(block.distances[k][i]) == bitsOf(distances[k]) &&
+                                     block.featureIds[k][i] == ids[k] &&
+                                     bitsOf(block.offsetX[k][i]) == bitsOf(offsets[k].x) &&
+                                     bitsOf(block.offsetY[k][i]) == bitsOf(offsets[k].y) &&
+                                     bitsOf(block.offsetZ[k][i]) == bitsOf(offsets[k].z)
+                               : bitsOf(block.distances[k][i]) == kUntouchedBits &&
+                                     block.featureIds[k][i] == kUntouchedId &&
+                                     bitsOf(block.offsetX[k][i]) == kUntouchedBits &&
+                                     bitsOf(block.offsetY[k][i]) == kUntouchedBits &&
+                                     bitsOf(block.offsetZ[k][i]) == kUntouchedBits;
         if (same) continue;
         if (++failures <= 5) {
           const std::size_t at = start + std::size_t(i);
@@ -152,7 +151,8 @@ void expectSameEverywhere(const Samples& samples) {
       continue;
     }
     for (int levels = 1; levels <= kMaxLevels; ++levels) {
-      EXPECT_EQ(compareWithScalar(variant, samples, levels), 0) << variant.name << " levels " << levels;
+      EXPECT_EQ(compareWithScalar(variant, samples, levels), 0)
+          << variant.name << " levels " << levels;
     }
   }
 }
@@ -270,10 +270,9 @@ TEST(CellularBlockKernels, MatchScalarOnAndNextToCubeFaces) {
 }
 
 TEST(CellularBlockKernels, MatchScalarOnHalvesZerosAndTinyValues) {
-  std::vector<double> values = {0.0,     -0.0,     -1e-20,   1e-20,    -5e-324,  5e-324,
-                                -1e-300, 1e-300,   -1e-16,   -2.2e-16, 1e-16,    0.5,
-                                -0.5,    1.5,      -1.5,     2.5,      -2.5,     1023.5,
-                                -1023.5, 0.25,     -0.25,    0.75,     -0.75};
+  std::vector<double> values = {0.0,    -0.0,     -1e-20,  1e-20, -5e-324, 5e-324, -1e-300, 1e-300,
+                                -1e-16, -2.2e-16, 1e-16,   0.5,   -0.5,    1.5,    -1.5,    2.5,
+                                -2.5,   1023.5,   -1023.5, 0.25,  -0.25,   0.75,   -0.75};
   for (int half = -30; half <= 30; ++half) addAround(&values, half + 0.5, 3);
   Samples samples = placeOnEachAxis(values, 3.0, 22);
   // All three coordinates special at once.
@@ -311,15 +310,20 @@ TEST(CellularBlockKernels, MatchScalarOnNaNAndInfinitiesInEveryLane) {
 }
 
 TEST(CellularBlockKernels, MatchScalarAtTheEdgesOfTheCubeRange) {
-  std::vector<double> values = {1e300, -1e300, 1e20, -1e20, 5.39e9, -5.39e9,
+  std::vector<double> values = {1e300,
+                                -1e300,
+                                1e20,
+                                -1e20,
+                                5.39e9,
+                                -5.39e9,
                                 std::numeric_limits<double>::max(),
                                 -std::numeric_limits<double>::max()};
   // Scaled values at and around 2^31 (the first cube beyond range),
   // 2^31 - 1/2 (the last cube, whose upper neighbour wraps), -2^31 (the
   // first cube, whose lower neighbour wraps), -2^31 - 1/2 and 2^32.
-  for (double scaled : {2147483648.0, 2147483647.5, 2147483647.0, 2147483646.5, -2147483648.0,
-                        -2147483648.5, -2147483647.5, -2147483649.0, 4294967296.0,
-                        -4294967296.0, 1073741824.0, -1073741824.5}) {
+  for (double scaled :
+       {2147483648.0, 2147483647.5, 2147483647.0, 2147483646.5, -2147483648.0, -2147483648.5,
+        -2147483647.5, -2147483649.0, 4294967296.0, -4294967296.0, 1073741824.0, -1073741824.5}) {
     addAround(&values, scaled, 8);
   }
   // Input values named by their own magnitude.
@@ -371,7 +375,8 @@ Samples tieSamples(std::int32_t base, int cubes) {
         for (int oz = -1; oz <= 1; ++oz) {
           for (int index = 0; index < 5; ++index) {
             double p[3];
-            if (featurePoint(cx + ox, cy + oy, cz + oz, index, p)) points.push_back({p[0], p[1], p[2]});
+            if (featurePoint(cx + ox, cy + oy, cz + oz, index, p))
+              points.push_back({p[0], p[1], p[2]});
           }
         }
       }
@@ -462,7 +467,7 @@ TEST(CellularBlockKernels, MatchScalarWithoutYOrZ) {
     samples.add(uniform(&state, -40, 40), uniform(&state, -40, 40), uniform(&state, -40, 40));
   }
   for (int absent = 0; absent < 3; ++absent) {
-    samples.hasY = absent != 1;   // 0: both given, 1: no y, 2: no z
+    samples.hasY = absent != 1;  // 0: both given, 1: no y, 2: no z
     samples.hasZ = absent != 2;
     expectSameEverywhere(samples);
   }
