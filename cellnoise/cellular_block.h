@@ -43,6 +43,11 @@ struct CellularBlock {
 using CellularBlockKernel = void (*)(const double* xs, const double* ys, const double* zs,
                                      std::int32_t count, std::int32_t levels, CellularBlock* block);
 
+// Sample i of the block through cellularNoise, stored at column i: the plain
+// variant's step, and the vector variants' for a tail shorter than a vector.
+void cellularNoiseIntoBlock(const double* xs, const double* ys, const double* zs,
+                            std::int32_t i, std::int32_t levels, CellularBlock* block);
+
 void cellularNoiseBlockScalar(const double* xs, const double* ys, const double* zs,
                               std::int32_t count, std::int32_t levels, CellularBlock* block);
 void cellularNoiseBlockSse2(const double* xs, const double* ys, const double* zs,

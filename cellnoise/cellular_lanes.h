@@ -331,23 +331,6 @@ struct LaneSearch {
   }
 };
 
-// One sample through the scalar kernel, for the tail of a block.
-inline void scalarSample(const double* xs, const double* ys, const double* zs, std::int32_t i,
-                         std::int32_t levels, CellularBlock* block) {
-  double distances[kMaxLevels];
-  Point3 offsets[kMaxLevels];
-  std::uint32_t featureIds[kMaxLevels];
-  const Point3 sample{xs[i], ys != nullptr ? ys[i] : 0.0, zs != nullptr ? zs[i] : 0.0};
-  cellularNoise(sample, levels, distances, offsets, featureIds);
-  for (std::int32_t k = 0; k < levels; ++k) {
-    block->distances[k][i] = distances[k];
-    block->featureIds[k][i] = featureIds[k];
-    block->offsetX[k][i] = offsets[k].x;
-    block->offsetY[k][i] = offsets[k].y;
-    block->offsetZ[k][i] = offsets[k].z;
-  }
-}
-
 // Which half of its home cube a sample lies in on each axis, three bits.
 // Samples of one octant need mostly the same neighbours, so a vector of them
 // visits few cubes that only some of its lanes need.
@@ -397,7 +380,7 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
     LaneSearch<T, kLevels> search;
     search.run(sortedX + i, sortedY + i, sortedZ + i, slots + i, block);
   }
-  for (std::int32_t i = vectorCount; i < count; ++i) scalarSample(xs, ys, zs, i, kLevels, block);
+  for (std::int32_t i = vectorCount; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
 }
 
 template <class T>
