@@ -25,26 +25,9 @@ double runCellularScalar(const double* xs, const double* ys, const double* zs, s
 
 // A block kernel over the whole array, one block at a time, into one
 // scratch block as the gateway uses it.
-template <noise::CellularBlockKernel kKernel>
-double runCellularBlocks(const double* xs, const double* ys, const double* zs, std::int64_t n,
-                         int levels) {
+double runCellularBlocksWith(noise::CellularBlockKernel kernel, const double* xs,
+                             const double* ys, const double* zs, std::int64_t n, int levels) {
   noise::CellularBlock block;
-  double sum = 0.0;
-  for (std::int64_t start = 0; start < n; start += noise::kBlockSamples) {
-    const std::int32_t length = static_cast<std::int32_t>(
-        n - start < noise::kBlockSamples ? n - start : noise::kBlockSamples);
-    kKernel(xs + start, ys != nullptr ? ys + start : nullptr, zs != nullptr ? zs + start : nullptr,
-            length, levels, &block);
-    sum += block.distances[levels - 1][0];
-  }
-  return sum;
-}
-
-// The variant the gateway would choose on this processor.
-double runCellularDispatched(const double* xs, const double* ys, const double* zs, std::int64_t n,
-                             int levels) {
-  noise::CellularBlock block;
-  const noise::CellularBlockKernel kernel = noise::selectCellularBlockKernel();
   double sum = 0.0;
   for (std::int64_t start = 0; start < n; start += noise::kBlockSamples) {
     const std::int32_t length = static_cast<std::int32_t>(
@@ -54,6 +37,18 @@ double runCellularDispatched(const double* xs, const double* ys, const double* z
     sum += block.distances[levels - 1][0];
   }
   return sum;
+}
+
+template <noise::CellularBlockKernel kKernel>
+double runCellularBlocks(const double* xs, const double* ys, const double* zs, std::int64_t n,
+                         int levels) {
+  return runCellularBlocksWith(kKernel, xs, ys, zs, n, levels);
+}
+
+// The variant the gateway would choose on this processor.
+double runCellularDispatched(const double* xs, const double* ys, const double* zs, std::int64_t n,
+                             int levels) {
+  return runCellularBlocksWith(noise::selectCellularBlockKernel(), xs, ys, zs, n, levels);
 }
 
 // A gradient run kernel over the whole array, in runs of 2^16 samples into
