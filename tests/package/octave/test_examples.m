@@ -1,7 +1,7 @@
 % Runs every example under examples/ into a temporary folder and checks the
 % pictures it writes; checks fractal_sum against the sum written out by
-% hand, by bit pattern. An example whose modules are not built is skipped.
-% Exits with status 1 at the first failed check, 0 when all pass.
+% hand, by bit pattern. A module that is not built fails the test. Exits
+% with status 1 at the first failed check, 0 when all pass.
 1;
 
 function check(condition, what)
@@ -37,10 +37,8 @@ try
   for e = 1:rows(examples)
     [example, modules, pictures] = examples{e, :};
     missing = modules(cellfun(@(m) exist(m) ~= 3, modules));
-    if ~isempty(missing)
-      printf('test_examples: %s skipped, not built: %s\n', example, strjoin(missing, ', '));
-      continue;
-    end
+    check(isempty(missing), sprintf('%s needs modules that are not built: %s', example, ...
+                                    strjoin(missing, ', ')));
     folder = fullfile(work, example);
     mkdir(folder);
     evalc('files = feval(example, folder);');
@@ -62,28 +60,23 @@ try
 
   % Voronoi cells: every pixel of one cell has the colour its id gives,
   % wherever the border darkening does not reach.
-  if exist('cellnoise') == 3
-    picture = double(imread(fullfile(work, 'voronoi_example', 'voronoi.png')));
-    [X, Y] = meshgrid((0:255) * (24 / 256));
-    [D, ID] = cellnoise(2, X, Y);
-    inside = D(:, :, 2) - D(:, :, 1) >= 0.15;
-    for c = 1:3
-      expected = round(255 * (0.35 + 0.65 * mod(floor(ID(:, :, 1) / 256 ^ (c - 1)), 256) / 255));
-      channel = picture(:, :, c);
-      check(isequal(channel(inside), expected(inside)), 'voronoi: a cell is not one colour');
-    end
+  picture = double(imread(fullfile(work, 'voronoi_example', 'voronoi.png')));
+  [X, Y] = meshgrid((0:255) * (24 / 256));
+  [D, ID] = cellnoise(2, X, Y);
+  inside = D(:, :, 2) - D(:, :, 1) >= 0.15;
+  for c = 1:3
+    expected = round(255 * (0.35 + 0.65 * mod(floor(ID(:, :, 1) / 256 ^ (c - 1)), 256) / 255));
+    channel = picture(:, :, c);
+    check(isequal(channel(inside), expected(inside)), 'voronoi: a cell is not one colour');
   end
 
   % fractal_sum: one octave is the noise itself; three are the weighted,
   % shifted layers in this order, divided by the sum of the weights.
   x = linspace(-3, 5, 101);
   y = linspace(2, -1, 101);
-  layers = {@(x, y) x .* 0.5 + y, 'a plain function'};
-  for name = {'gradnoise', 'simplex'}
-    if exist(name{1}) == 3
-      layers(end + 1, :) = {str2func(name{1}), name{1}};
-    end
-  end
+  layers = {@(x, y) x .* 0.5 + y, 'a plain function'
+            @gradnoise,          'gradnoise'
+            @simplex,            'simplex'};
   shift = [0.3183 0.5772 0.7071];
   for n = 1:rows(layers)
     [noise, what] = layers{n, :};
