@@ -37,10 +37,11 @@ struct Tally {
   std::map<std::string, long> messages;
 };
 
-class HostileCalls : public testing::TestWithParam<const char*> {
+// Loads one module by its file name; a module that is not built fails.
+class HostileCaller {
  protected:
-  void SetUp() override {
-    module_ = hostile::findModule(GetParam());
+  void load(const char* name) {
+    module_ = hostile::findModule(name);
     ASSERT_NE(module_, nullptr);
     loaded_ = std::make_unique<standin::Module>(std::string(NOISE_MATLAB_MODULE_DIR "/") +
                                                 module_->name + ".mexa64");
@@ -73,6 +74,16 @@ class HostileCalls : public testing::TestWithParam<const char*> {
 
   const ModuleEntry* module_ = nullptr;
   std::unique_ptr<standin::Module> loaded_;
+};
+
+class HostileCalls : public HostileCaller, public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { load(GetParam()); }
+};
+
+class CellnoiseHostileCalls : public HostileCaller, public testing::Test {
+ protected:
+  void SetUp() override { load("cellnoise"); }
 };
 
 // A call the module accepts: levels 2 where there is a levels input, and
@@ -142,8 +153,7 @@ TEST_P(HostileCalls, EveryCountClassFlagAndSizeAtEveryPosition) {
               tally.refused);
 }
 
-TEST_P(HostileCalls, LevelsOfEveryKind) {
-  if (!module_->levelsInput) GTEST_SKIP() << module_->name << " has no levels input";
+TEST_F(CellnoiseHostileCalls, LevelsOfEveryKind) {
   const double levels[] = {1,    2,    3,     4,     5,          2.9,         5.99,
                            0.5,  0,    -0.0,  -3,    6,          kNaN,        kInf,
                            -kInf, 2147483648.0, 2147483647.0, -2147483649.0, 0x1p-1074,
