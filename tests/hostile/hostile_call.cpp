@@ -325,7 +325,9 @@ Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const 
   }
   const InputShape& grid = call.inputs[module.firstCoordinate - 1];
   std::uint64_t levels = 1;
-  if (module.levelsInput) levels = std::uint64_t(noise::truncateToInt32(valueAt(call.inputs[0], 0)));
+  if (module.levelsInput) {
+    levels = std::uint64_t(noise::truncateToInt32(valueAt(call.inputs[0], 0)));
+  }
   std::vector<std::uint64_t> dims = {rowsOf(grid), columnsOf(grid)};
   if (module.layout == OutputLayout::Pages) dims.push_back(levels);
   const std::uint64_t count = dims[0] * dims[1] * (dims.size() > 2 ? dims[2] : 1);

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/hostile/module_table.h"
 #include "host/standin/module_loader.h"
+#include "tests/hostile/module_table.h"
 
 namespace noise_testing {
 namespace hostile {

@@ -1,6 +1,6 @@
 // What every module promises a caller, one row per module: its name, its
 // fixed messages, how many inputs and outputs it takes, which input is the
-// first coordinate array, and the shape and value rules of its outputs. The
+// first coordinate array, and the layout and value rules of its outputs. The
 // hostile-call driver, the fuzz targets and the hostile-call tests all read
 // this table. All three modules are part of the project: a test that cannot
 // load one fails.
