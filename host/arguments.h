@@ -54,8 +54,9 @@ inline const char* checkCoordinateClass(const mxArray* input,
 
 // The first coordinate input sets the grid. Its rows and columns are read
 // first, then its class. Each sample fills `pages` elements of an output
-// (cellnoise's levels; 1 for an element-wise module), and rows x columns x
-// pages must fit the signed 32-bit counts, as each of rows and columns must.
+// (cellnoise's levels, already checked to be 1 to 5; 1 for an element-wise
+// module), and rows x columns x pages must fit the signed 32-bit counts, as
+// each of rows and columns must.
 inline const char* checkGridInput(const mxArray* input, std::int32_t pages,
                                   const CoordinateMessages& messages, SampleGrid* grid) {
   const std::uint64_t rows = mxGetM(input);
