@@ -101,6 +101,9 @@ try
     check(~isempty(strfind(shown, [upper(name) '  '])), sprintf('help %s after pkg load', name));
     printf('test_package: %s installed, same bits as the build\n', name);
   end
+  % The package's own function comes with it.
+  check(strncmp(which('noise_fractal_sum'), install_folder, numel(install_folder)), ...
+        'noise_fractal_sum is not installed with the package');
   % A module whose sources are not in the tree is not in the package.
   for name = setdiff(known(:, 1), built(:, 1))'
     check(isempty(which(name{1})), [name{1} ' is installed but not built here']);
