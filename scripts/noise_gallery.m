@@ -32,7 +32,7 @@ Z = 0.5 * ones(n);
 
 files = {};
 if exist('cellnoise') == 3
-  [D, ID] = cellnoise(2, 2 * X, 2 * Y, Z);   % about 100 cells
+  [D, ID] = cellnoise(2, 2 * X, 2 * Y, Z);   % 16 units across: 135 cells
   f1 = D(:, :, 1);
   f21 = D(:, :, 2) - D(:, :, 1);
   files{end + 1} = write(outdir, 'cellular_f1', ramp(f1 / 2, 'ice'));
