@@ -152,8 +152,9 @@
 %! assert (all (id(:) == 0));
 %! assert (all (isnan ([dx(:); dy(:); dz(:)])));
 %
-% The documented extremes: each point gives its value to the digits
-% shown, within the bound of the search's reach.
+% The documented extremes, and the largest F2 - F1 of an earlier, shorter
+% search: each point gives its value to the digits shown, within the bound
+% of the search's reach.
 %!test
 %! table = {
 %!   [-699.86196775541, -80.020721503155, 704.22790793657], 1, 0, 2.882736
@@ -161,6 +162,7 @@
 %!   [-237.86864046166, 502.46277824987, 352.02979065325],  5, 0, 3.381362
 %!   [17.889769093160, 991.46214838253, 692.41492118772],   2, 1, 2.627649
 %!   [482.47377533701, 130.94530737618, 828.83593975554],   2, 0, 0.015676
+%!   [-665.355098275, -163.344570946, 534.166767809],       2, 1, 2.580565
 %! };
 %! for n = 1:rows (table)
 %!   [p, level, minus, value] = table{n, :};

@@ -147,8 +147,9 @@
 %!assert (isnan (gradnoise ([NaN Inf -Inf 3e9 -3e9 2^31 -2^31])))
 %!assert (isnan (gradnoise ([0.5 0.5], [0.5 NaN], [Inf 0.5])))
 %
-% The documented extremes: each point gives its value to the digits
-% shown, within the documented bound.
+% The documented extremes, and the largest value of an earlier, shorter
+% search: each point gives its value to the digits shown, within the
+% documented bound.
 %!test
 %! table = {
 %!   {787.35525669389, -672.48149221800, -250.50000000132},  1.036354, 1.0364
@@ -157,6 +158,7 @@
 %!   {390.47189069676, -261.55852482995},                    -0.891868, 1
 %!   {775.5},                                                 0.5,      0.5
 %!   {127.5},                                                -0.5,      0.5
+%!   {-423.546028872, 428.484425365, -651.574615086},         1.020935, 1.0364
 %! };
 %! for n = 1:rows (table)
 %!   [p, value, bound] = table{n, :};
