@@ -53,7 +53,9 @@
 %   leave no flat run.
 %
 %   Tiling: the lattice repeats every 256 units along each axis, so
-%   V(X + 256, Y, Z) equals V(X, Y, Z), bit for bit when X + 256 is exact.
+%   V(X + 256, Y, Z) equals V(X, Y, Z), bit for bit when X + 256 is exact
+%   and X is not a negative whole number (there the cell below is taken,
+%   with a fraction of 1, and the last bit may differ).
 %   A picture whose samples cover exactly 256 units along an axis, such as
 %   X = (0:N-1) * 256 / N, tiles along that axis. SIMPLEX and CELLNOISE do
 %   not repeat; for them, and for other periods, see the README's "Tiles
@@ -72,8 +74,8 @@
 %   window's width along some axis). Shifts that differ by a multiple of 256
 %   give the same pattern. A whole-unit shift changes no bit of the
 %   fractions within the cells when |X + shift| < 2^31 and X is a multiple
-%   of 2^-22 (a grid of step 1/64, say); otherwise X + shift rounds to the
-%   nearest double first.
+%   of 2^-22 (a grid of step 1/64, say), save at whole numbers that change
+%   sign; otherwise X + shift rounds to the nearest double first.
 %
 %   Non-finite input: a NaN coordinate gives NaN, and so does an infinite
 %   coordinate or one outside the open range (-2^31, 2^31).
