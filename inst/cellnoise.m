@@ -31,9 +31,9 @@
 %                 Voronoi cell of each sample.
 %     DX, DY, DZ  the vector from the sample to the point, in input units.
 %
-%   Values to expect. Every distance a call reports lies from 0 to 8.70
-%   input units: the points it finds lie in the 3 x 3 x 3 cubes around the
-%   sample, at most 2 * sqrt(3) cube edges away; so does F2 - F1. The
+%   Values to expect. Every distance lies from 0 to 8.7005 input units:
+%   the points a call finds lie in the 3 x 3 x 3 cubes around the sample,
+%   at most 2 * sqrt(3) cube edges away; so does F2 - F1. The
 %   largest values a search found (4e7 samples uniform in [-1000, 1000)^3
 %   and a local search from the largest), with a point that gives each:
 %     F1, D(:,:,1)         2.882736 at (-699.86196775541, -80.020721503155, 704.22790793657)
@@ -41,7 +41,7 @@
 %     F5, D(:,:,5)         3.381362 at (-237.86864046166, 502.46277824987, 352.02979065325)
 %     D(:,:,2) - D(:,:,1)  2.627649 at (17.889769093160, 991.46214838253, 692.41492118772)
 %   These come from rare samples far from every point and are not bounds:
-%   a longer search may find larger ones, up to 8.70. The smallest are 0
+%   a longer search may find larger ones, up to 8.7005. The smallest are 0
 %   for F1 (at each feature point) and F2 - F1 (on the borders between
 %   cells); F2 comes close to 0 where two points lie close together
 %   (0.015676 at (482.47377533701, 130.94530737618, 828.83593975554)).
@@ -53,7 +53,7 @@
 %     F2 - F1              0.000 to 1.565             0.334   0.281
 %     ID                   spread over the whole range 0 to 4294967295
 %   For a picture, min(F1 / 2.9, 1) clips no sample the search found;
-%   F1 / 8.70 never exceeds 1.
+%   F1 / 8.7005 never exceeds 1.
 %
 %   Tiling: the field of points does not repeat. For a loop, sample a
 %   circle; for a picture that tiles, blend shifted copies (README, "Tiles
@@ -169,7 +169,7 @@
 %!   d = cellnoise (5, p(1), p(2), p(3));
 %!   v = d(level) - minus * d(1);
 %!   assert (v, value, 5e-7);
-%!   assert (v >= 0 && v <= 8.70);
+%!   assert (v >= 0 && v <= 8.7005);
 %! end
 %
 % The documented ranges hold over a spread of samples.
@@ -177,7 +177,7 @@
 %! t = (1:20000)';
 %! p = mod (t * [0.6180339887498949 0.7548776662466927 0.5698402909980532], 1) * 2000 - 1000;
 %! [d, id] = cellnoise (5, p(:, 1), p(:, 2), p(:, 3));
-%! assert (all (d(:) >= 0 & d(:) <= 8.70));
+%! assert (all (d(:) >= 0 & d(:) <= 8.7005));
 %! assert (all (d(:, :, 1) < 2.9));
 %! assert (std (d(:, :, 1)), 0.352, 0.01);
 %! assert (all (diff (d, 1, 3)(:) >= 0));
