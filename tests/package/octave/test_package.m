@@ -104,6 +104,10 @@ try
     check(~isempty(strfind(shown, [upper(name) '  '])), sprintf('help %s after pkg load', name));
     printf('test_package: %s installed, same bits as the build\n', name);
   end
+  % The package's own function comes with it.
+  check(strncmp(which('noise_fractal_sum'), install_folder, numel(install_folder)), ...
+        'noise_fractal_sum is not installed with the package');
+
   pkg('unload', 'noise');
   pkg('uninstall', '-local', 'noise');
   check(isempty(pkg('list')), 'pkg list is not empty after uninstall');
