@@ -17,12 +17,20 @@ function b = bits(v)
 end
 
 % Starts octave-pserver without encryption on its default ports and returns
-% its process id. The server refuses to run as root, so root starts it as
-% the user nobody. Returns 0, with the reason, when a server is already
-% there (its pid file or ports belong to someone else).
+% its process id. The server takes no login and listens on every interface,
+% so it is started only where loopback is the only one (the test's CTest
+% launcher gives it a network namespace of its own). It refuses to run as
+% root, so root starts it as the user nobody. Returns 0, with the reason,
+% when it cannot be started safely or a server is already there.
 function [pid, why] = start_server()
   pid = 0;
   why = '';
+  [rc, others] = system('ip -o link show 2>/dev/null | grep -v ": lo:"');
+  if rc ~= 1
+    why = ['interfaces besides loopback are up here (' strtrim(others) ...
+           '): an unauthenticated server would listen on them'];
+    return;
+  end
   [~, host] = system('hostname');
   pid_file = sprintf('/tmp/.octave-%s.pid', strtrim(host));
   [busy, ~] = system('ss -ltn 2>/dev/null | grep -qE ":1250[12] "');
