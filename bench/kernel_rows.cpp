@@ -1,6 +1,7 @@
 #include "bench/kernel_rows.h"
 
 #include <cstdio>
+#include <list>
 #include <string>
 
 #include "cellnoise/cellular_block.h"
@@ -117,11 +118,13 @@ const KernelVariants kKernels[] = {
      runSimplexSelected},
 };
 
-// "cellular_block_sse2" and the like.
+// "cellular_block_sse2" and the like, kept for the life of the process.
 const char* rowName(const char* kernel, const char* suffix) {
+  static std::list<std::string> names;
   std::string name = std::string(kernel) + "_" + suffix;
   for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return (new std::string(name))->c_str();  // kept for the life of the process
+  names.push_back(name);
+  return names.back().c_str();
 }
 
 }  // namespace
