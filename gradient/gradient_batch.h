@@ -1,7 +1,7 @@
 // The improved gradient noise kernel over a run of samples, several lanes at
-// once, written once over the Double4 lanes of simd/lanes_*.h. Every lane does the operations of gradientNoise3 in the same
-// order and precision, so each result is that of the scalar kernel, bit for
-// bit:
+// once, written once over the Double4 lanes of simd/lanes_*.h. Every lane
+// does the operations of gradientNoise3 in the same order and precision, so
+// each result is that of the plain kernel, bit for bit:
 //   - cells by truncation, less one below zero; converted back to double
 //     the cell is exact in the domain, and the fraction is one subtraction;
 //   - no branch on data: gradient selection and sign flips are blends and
@@ -23,7 +23,7 @@
 namespace noise {
 namespace {
 
-// The bit patterns of the constants that have no exact literal.
+// Constants by bit pattern.
 constexpr std::uint64_t kSignBit = 0x8000000000000000u;
 constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;  // the one NaN of the results
 
