@@ -197,11 +197,15 @@ struct Double2 {
   static void storeIndex(std::uint32_t* p, Index v) { vst1_u32(p, v); }
 };
 
-// Four floats and four 32-bit integers.
+// Four floats and four 32-bit integers. The integers are wrapped in a
+// struct: some compilers (MSVC) give every NEON vector one type, so that
+// float and integer overloads would clash.
 struct Float4 {
   static constexpr int kLanes = 4;
   using Real = float32x4_t;
-  using Index = uint32x4_t;
+  struct Index {
+    uint32x4_t bits;
+  };
 
   // Each double rounded to the nearest float.
   static Real loadRounded(const double* p) {
@@ -247,25 +251,31 @@ struct Float4 {
   static Index truncate(Real v) {
     const uint32x4_t inRange =
         vandq_u32(vcgeq_f32(v, vdupq_n_f32(-2147483648.0f)), vcltq_f32(v, vdupq_n_f32(2147483648.0f)));
-    return vbslq_u32(inRange, vreinterpretq_u32_s32(vcvtq_s32_f32(v)), vdupq_n_u32(kIntegerIndefinite));
+    return {vbslq_u32(inRange, vreinterpretq_u32_s32(vcvtq_s32_f32(v)),
+                      vdupq_n_u32(kIntegerIndefinite))};
   }
-  static Real toReal(Index i) { return vcvtq_f32_s32(vreinterpretq_s32_u32(i)); }
-  static Index asIndex(Real mask) { return bits32(mask); }
-  static Index setIndex(std::uint32_t v) { return vdupq_n_u32(v); }
-  static Index add(Index a, Index b) { return vaddq_u32(a, b); }
-  static Index sub(Index a, Index b) { return vsubq_u32(a, b); }
-  static Index bitAnd(Index a, Index b) { return vandq_u32(a, b); }
-  static Index equal(Index a, Index b) { return vceqq_u32(a, b); }
+  static Real toReal(Index i) { return vcvtq_f32_s32(vreinterpretq_s32_u32(i.bits)); }
+  static Index asIndex(Real mask) { return {bits32(mask)}; }
+  static Index setIndex(std::uint32_t v) { return {vdupq_n_u32(v)}; }
+  static Index add(Index a, Index b) { return {vaddq_u32(a.bits, b.bits)}; }
+  static Index sub(Index a, Index b) { return {vsubq_u32(a.bits, b.bits)}; }
+  static Index bitAnd(Index a, Index b) { return {vandq_u32(a.bits, b.bits)}; }
+  static Index equal(Index a, Index b) { return {vceqq_u32(a.bits, b.bits)}; }
   template <int kBits>
-  static Index shiftLeft(Index a) { return vshlq_n_u32(a, kBits); }
+  static Index shiftLeft(Index a) { return {vshlq_n_u32(a.bits, kBits)}; }
   template <int kBits>
-  static Index shiftRight(Index a) { return vshrq_n_u32(a, kBits); }
-  static Index ifThenElse(Index mask, Index yes, Index no) { return vbslq_u32(mask, yes, no); }
+  static Index shiftRight(Index a) { return {vshrq_n_u32(a.bits, kBits)}; }
+  static Index ifThenElse(Index mask, Index yes, Index no) {
+    return {vbslq_u32(mask.bits, yes.bits, no.bits)};
+  }
   static Real ifSignThenElse(Index mask, Real yes, Real no) {
-    return vbslq_f32(vreinterpretq_u32_s32(vshrq_n_s32(vreinterpretq_s32_u32(mask), 31)), yes, no);
+    return vbslq_f32(vreinterpretq_u32_s32(vshrq_n_s32(vreinterpretq_s32_u32(mask.bits), 31)), yes,
+                     no);
   }
-  static Real flip(Real a, Index bits) { return fromBits32(veorq_u32(bits32(a), bits)); }
-  static Index lookup(const std::uint32_t* table, Index index) { return lookup4(table, index); }
+  static Real flip(Real a, Index bits) { return fromBits32(veorq_u32(bits32(a), bits.bits)); }
+  static Index lookup(const std::uint32_t* table, Index index) {
+    return {lookup4(table, index.bits)};
+  }
 };
 
 }  // namespace
