@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@
 #include "simd/variant.h"
 #include "tests/support/bits.h"
 #include "tests/support/random.h"
+
+// Test names and messages show a variant by its name.
+namespace noise {
+void PrintTo(Variant variant, std::ostream* out) { *out << variantName(variant); }
+}  // namespace noise
 
 namespace {
 

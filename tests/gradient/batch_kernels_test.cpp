@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ const Variant kVariants[] = {
     {"Simplex", noise::simplexRunFor, noise::Variant::kAvx2},
     {"Simplex", noise::simplexRunFor, noise::Variant::kNeon},
 };
+
+void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.name(); }
 
 // Uniform in [-scale, scale).
 double symmetric(SplitMix64& random, double scale) { return random.uniform(-scale, scale); }
