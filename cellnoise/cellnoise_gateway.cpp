@@ -9,6 +9,7 @@
 
 #include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_kernel.h"
+#include "host/huge_pages.h"
 #include "host/mex_host.h"
 
 namespace {
@@ -111,6 +112,7 @@ void createOutputs(int nlhs, mxArray* plhs[], const Call& call, double* data[kMa
     plhs[j] = mxCreateDoubleMatrix_700(0, 0, mxREAL);
     mxSetDimensions_700(plhs[j], dims, 3);
     data[j] = static_cast<double*>(mxMalloc(blockBytes));
+    noise::adviseHugePages(data[j], blockBytes);
     mxSetPr(plhs[j], data[j]);
   }
 }

@@ -28,7 +28,7 @@ mkdir -p "$package/inst" "$package/src/host"
 
 cp DESCRIPTION COPYING "$package/"
 cp package/Makefile "$package/src/Makefile"
-cp host/mex_host.h "$package/src/host/"
+cp host/mex_host.h host/huge_pages.h "$package/src/host/"
 
 # module name, the source that only that module has, its subsystem folder
 modules=()
