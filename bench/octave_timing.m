@@ -12,8 +12,10 @@
 %   octave-cli --path <built modules> --path <built host floor> bench/octave_timing.m
 %
 % (with the project's CMake build: build/octave and build/bench/octave).
-% Set samples_log2 (default 22), repetitions (default 3) or cellnoise_levels
-% (default [1 5]; each with one and with five outputs) before running the
+% Set samples_log2 (default 22), repetitions (default 3), cellnoise_levels
+% (default [1 5]; each with one and with five outputs) or cellnoise_modules
+% (default {'cellnoise'}: names of builds of the module to time side by
+% side, e.g. an older build copied as cellnoise_old.mex) before running the
 % script to change the size of the arrays, the number of timings whose
 % median is shown or the cellnoise rows, e.g.
 %   octave-cli --path DIR --path DIR2 --eval "samples_log2 = 24; source('bench/octave_timing.m')"
@@ -21,6 +23,7 @@
 if ~exist('samples_log2', 'var'), samples_log2 = 22; end
 if ~exist('repetitions', 'var'), repetitions = 3; end
 if ~exist('cellnoise_levels', 'var'), cellnoise_levels = [1 5]; end
+if ~exist('cellnoise_modules', 'var'), cellnoise_modules = {'cellnoise'}; end
 
 function r = fade_(t)
   % 6t^5 - 15t^4 + 10t^3 in the order the compiled kernel rounds it.
@@ -108,10 +111,10 @@ function t = median_time(f, repetitions)
   t = median(times);
 end
 
-function call_cellnoise(levels, outputs, X, Y, Z)
+function call_cellnoise(module, levels, outputs, X, Y, Z)
   % The module's cost depends on how many outputs it makes.
   out = cell(1, outputs);
-  [out{:}] = cellnoise(levels, X, Y, Z);
+  [out{:}] = module(levels, X, Y, Z);
 end
 
 nrows = 2 ^ ceil(samples_log2 / 2);
@@ -127,11 +130,12 @@ patterns(end + 1) = struct('name', 'random', 'X', 256 * rand(nrows, ncolumns) - 
                            'Z', 256 * rand(nrows, ncolumns) - 128);
 clear C R X Y
 
-have_cellnoise = exist('cellnoise') == 3;
+found = cellfun(@(name) exist(name) == 3, cellnoise_modules);
+for name = cellnoise_modules(~found), printf('skipped: %s (not on the path)\n', name{1}); end
+cellnoise_modules = cellnoise_modules(found);
 have_gradnoise = exist('gradnoise') == 3;
 have_simplex = exist('simplex') == 3;
 have_floor = exist('host_floor') == 3;
-if ~have_cellnoise, printf('skipped: cellnoise (not on the path)\n'); end
 if ~have_gradnoise, printf('skipped: gradnoise (not on the path)\n'); end
 if ~have_simplex, printf('skipped: simplex (not on the path)\n'); end
 if ~have_floor, printf('skipped: host floor (host_floor not on the path)\n'); end
@@ -156,11 +160,11 @@ for p = 1:numel(patterns)
   calls = {'(X + Y) + Z', stream};
   if have_floor, calls(end + 1, :) = {'host floor', floor_time}; end
   calls(end + 1, :) = {'gradnoise in vectorised Octave', octave_time};
-  if have_cellnoise
+  for module = cellnoise_modules
     for levels = cellnoise_levels
       for outputs = [1 5]
-        calls(end + 1, :) = {sprintf('cellnoise L%d O%d', levels, outputs), ...
-                             @() call_cellnoise(levels, outputs, X, Y, Z)};
+        calls(end + 1, :) = {sprintf('%s L%d O%d', module{1}, levels, outputs), ...
+                             @() call_cellnoise(str2func(module{1}), levels, outputs, X, Y, Z)};
       end
     end
   end
