@@ -19,8 +19,7 @@
 namespace noise {
 
 constexpr std::size_t kHugePageBytes = std::size_t(1) << 21;  // 2 MiB
-// Below two huge pages a block may hold no aligned huge page at all, and the
-// faults saved would not pay for the system call.
+// A smaller block may hold no whole aligned huge page at all.
 constexpr std::size_t kHugePageMinimumBlockBytes = std::size_t(1) << 22;  // 4 MiB
 
 // The whole huge pages inside a block: `bytes` bytes from `begin` (both
