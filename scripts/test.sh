@@ -22,5 +22,5 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 echo "== short fuzz"
 bash fuzz/run.sh "${NOISE_FUZZ_SECONDS:-20}"
 
-echo "== cross-build comparison"
-bash tools/cross_build.sh
+echo "== same bits from every compiler and -O level"
+bash tools/compare_builds.sh
