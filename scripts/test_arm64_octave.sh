@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The real host on ARM: an arm64 Debian 12 tree with its own Octave, run
+# through QEMU user emulation (binfmt_misc). The package tarball of
+# dist.sh is installed in that Octave by `pkg install`, which runs the
+# package's own Makefile with the arm64 compiler, and the end-to-end tests
+# of the three modules run in that Octave.
+#
+# The tree is kept between runs, outside the clone, in
+# ${NOISE_CACHE_DIR:-/var/cache/noise-tests}/arm64-bookworm; when it is
+# missing it is made (mmdebstrap, about 7 minutes and 1.1 GB) in a folder
+# beside it and renamed when complete. Run as root.
+#   scripts/test_arm64_octave.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+cache="${NOISE_CACHE_DIR:-/var/cache/noise-tests}"
+tree="$cache/arm64-bookworm"
+
+# Programs of the tree run under qemu-aarch64 by binfmt_misc.
+if [ ! -e /proc/sys/fs/binfmt_misc/register ]; then
+  mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+fi
+update-binfmts --enable qemu-aarch64 2>/dev/null || true
+arch-test arm64 > /dev/null || { echo "arm64: this machine cannot run arm64 programs" >&2; exit 1; }
+
+if [ ! -x "$tree/usr/bin/octave-cli" ]; then
+  echo "arm64: making the arm64 Debian tree $tree (about 7 minutes)"
+  mkdir -p "$cache"
+  rm -rf "$tree.tmp"
+  mmdebstrap --variant=apt --architectures=arm64 --include=octave,octave-dev,g++,make \
+    bookworm "$tree.tmp" > "$cache/mmdebstrap.log" 2>&1 ||
+    { tail -n 20 "$cache/mmdebstrap.log"; exit 1; }
+  rm -rf "$tree"
+  mv "$tree.tmp" "$tree"
+fi
+
+# The run's files inside the tree, removed at the end; its logs in the clone.
+logs="$root/build-arm64-octave"
+rm -rf "$logs"
+mkdir -p "$logs"
+work_in_tree="/tmp/noise-test.$$"
+work="$tree$work_in_tree"
+rm -rf "$work"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/pkg" "$work/tests"
+tarball="$(bash scripts/dist.sh "$work")"
+tarball_in_tree="$work_in_tree/$(basename "$tarball")"
+tests=(tests/cellnoise/octave/test_cellnoise.m tests/gradient/octave/test_gradnoise.m
+       tests/gradient/octave/test_simplex.m)
+for script in "${tests[@]}"; do
+  mkdir -p "$work/$(dirname "$script")"
+  cp "$(dirname "$script")"/*.m "$work/$(dirname "$script")/"
+done
+octave=(chroot "$tree" /usr/bin/octave-cli --no-gui --norc --no-history --quiet)
+
+echo "== arm64 Octave: pkg install of the package"
+"${octave[@]}" --eval "
+  disp(computer('arch'));
+  pkg('prefix', '$work_in_tree/pkg/share', '$work_in_tree/pkg/lib');
+  pkg('local_list', '$work_in_tree/pkg/local_list');
+  pkg('global_list', '$work_in_tree/pkg/global_list');
+  pkg('install', '-local', '-verbose', '$tarball_in_tree');" > "$logs/pkg.log" 2>&1 ||
+  { tail -n 40 "$logs/pkg.log"; echo "arm64: pkg install failed; see $logs/pkg.log" >&2; exit 1; }
+log="$logs/pkg.log"
+head -n 1 "$log" | sed 's/^/arm64: Octave for /'
+if grep -qE '(^|\s)-m(avx|sse)' "$log"; then
+  echo "arm64: the package passed x86 flags to the arm64 compiler; see $log" >&2
+  exit 1
+fi
+package_dir="$(dirname "$(find "$work/pkg/share" -name cellnoise.mex)")"
+package_dir_in_tree="${package_dir#"$tree"}"
+file "$package_dir/cellnoise.mex" | sed 's/^.*: /arm64: cellnoise.mex: /'
+
+echo "== arm64 Octave: end-to-end tests"
+status=0
+for script in "${tests[@]}"; do
+  if "${octave[@]}" --path "$package_dir_in_tree" --path "$work_in_tree/$(dirname "$script")" \
+       "$work_in_tree/$script" > "$logs/$(basename "$script" .m).log" 2>&1; then
+    echo "arm64: $(basename "$script"): passed"
+  else
+    rc=$?
+    echo "arm64: $(basename "$script"): FAILED (exit $rc)"
+    tail -n 10 "$logs/$(basename "$script" .m).log"
+    status=1
+  fi
+done
+exit "$status"
