@@ -16,7 +16,7 @@
 #      there (an arm64 Debian tree under QEMU, kept in a cache folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs="$(nproc)"
+jobs="${NOISE_JOBS:-$(nproc)}"
 bash scripts/setup.sh --tests
 
 step() {  # a heading, and the seconds the step before took

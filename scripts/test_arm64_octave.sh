@@ -69,7 +69,6 @@ if grep -qE '(^|\s)-m(avx|sse)' "$log"; then
 fi
 package_dir="$(dirname "$(find "$work/pkg/share" -name cellnoise.mex)")"
 package_dir_in_tree="${package_dir#"$tree"}"
-file "$package_dir/cellnoise.mex" | sed 's/^.*: /arm64: cellnoise.mex: /'
 
 echo "== arm64 Octave: end-to-end tests"
 status=0
