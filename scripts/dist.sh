@@ -7,9 +7,10 @@
 # src/Makefile and the flags of sources.txt (the project's own).
 #
 # The package holds DESCRIPTION, COPYING, INDEX, inst/ (the help file of
-# each module) and src/ (sources.txt, exactly the sources it lists, the
-# headers of their folders and of simd/, the host header and the Makefile).
-# A file that the list names and this tree lacks is an error naming it.
+# each module, and noise_fractal_sum.m) and src/ (sources.txt, exactly the
+# sources it lists, the headers of their folders and of the vector layer,
+# simd/, the host headers and the Makefile). A file that the list names and
+# this tree lacks is an error naming it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -30,7 +31,7 @@ mkdir -p "$package/inst" "$package/src/host"
 cp DESCRIPTION COPYING "$package/"
 cp package/Makefile "$package/src/Makefile"
 cp sources.txt "$package/src/"
-cp host/mex_host.h "$package/src/host/"
+cp host/mex_host.h host/arguments.h host/truncation.h "$package/src/host/"
 
 # module, file of every source line of the list
 listed="$(awk '$1 == "source" { print $2, $3 }' sources.txt)"
@@ -53,16 +54,15 @@ while read -r _ file; do
 done <<< "$listed"
 # The headers the sources include: their own folders' and the vector layer's.
 for folder in $(awk '$1 == "source" { sub("/[^/]*$", "", $3); print $3 }' sources.txt | sort -u) simd; do
-  if [ -d "$folder" ]; then
-    mkdir -p "$package/src/$folder"
-    find "$folder" -maxdepth 1 -name '*.h' -exec cp {} "$package/src/$folder/" \;
-  fi
+  mkdir -p "$package/src/$folder"
+  cp "$folder"/*.h "$package/src/$folder/"
 done
+cp inst/noise_fractal_sum.m "$package/inst/"
 
 {
   echo "noise >> Procedural noise"
   echo "Procedural noise"
-  echo " ${modules[*]}"
+  echo " ${modules[*]} noise_fractal_sum"
 } > "$package/INDEX"
 
 # The same tree gives the same bytes: fixed order, owner and times.

@@ -5,7 +5,7 @@
 #   2. builds (Release) and runs every test: C++ unit, gateway and hostile-call
 #      tests, and the end-to-end tests and the soak in octave-cli;
 #   3. builds everything with ASan + UBSan (build-asan/) and runs the C++ tests;
-#   4. fuzzes every module for a short while (build-fuzz/);
+#   4. fuzzes every module for a short while (build-fuzz/, tests/hostile/run.sh);
 #   5. compares the kernels' result bits across compilers and -O levels;
 #   6. cross builds for aarch64 (unit tests and kernel_digest under QEMU) and
 #      s390x (kernel_digest under QEMU, big-endian), digests equal to native;
@@ -38,7 +38,7 @@ cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 step "short fuzz"
-bash fuzz/run.sh "${NOISE_FUZZ_SECONDS:-20}"
+bash tests/hostile/run.sh "${NOISE_FUZZ_SECONDS:-20}"
 
 step "same bits from every compiler and -O level"
 bash tools/compare_builds.sh
