@@ -2,8 +2,9 @@
 # The real host on ARM: an arm64 Debian 12 tree with its own Octave, run
 # through QEMU user emulation (binfmt_misc). The package tarball of
 # dist.sh is installed in that Octave by `pkg install`, which runs the
-# package's own Makefile with the arm64 compiler, and the end-to-end tests
-# of the three modules run in that Octave.
+# package's own Makefile with the arm64 compiler; build_noise.m builds the
+# modules again in that Octave; and the end-to-end tests of the three
+# modules run in that Octave on both sets.
 #
 # The tree is kept between runs, outside the clone, in
 # ${NOISE_CACHE_DIR:-/var/cache/noise-tests}/arm64-bookworm; when it is
@@ -13,6 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
+source scripts/end_to_end.sh
 cache="${NOISE_CACHE_DIR:-/var/cache/noise-tests}"
 tree="$cache/arm64-bookworm"
 
@@ -45,13 +47,19 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pkg" "$work/tests"
 tarball="$(bash scripts/dist.sh "$work")"
 tarball_in_tree="$work_in_tree/$(basename "$tarball")"
-tests=(tests/cellnoise/octave/test_cellnoise.m tests/gradient/octave/test_gradnoise.m
-       tests/gradient/octave/test_simplex.m)
-for script in "${tests[@]}"; do
+for script in "${e2e_tests[@]}"; do
   mkdir -p "$work/$(dirname "$script")"
   cp "$(dirname "$script")"/*.m "$work/$(dirname "$script")/"
 done
 octave=(chroot "$tree" /usr/bin/octave-cli --no-gui --norc --no-history --quiet)
+
+# The list's x86 flags go to no compile for arm64.
+no_x86_flags() {
+  if grep -qE '(^|\s)-m(avx|sse|no-fma)' "$2"; then
+    echo "arm64: $1 passed x86 flags to the arm64 compiler; see $2" >&2
+    exit 1
+  fi
+}
 
 echo "== arm64 Octave: pkg install of the package"
 "${octave[@]}" --eval "
@@ -63,24 +71,23 @@ echo "== arm64 Octave: pkg install of the package"
   { tail -n 40 "$logs/pkg.log"; echo "arm64: pkg install failed; see $logs/pkg.log" >&2; exit 1; }
 log="$logs/pkg.log"
 head -n 1 "$log" | sed 's/^/arm64: Octave for /'
-if grep -qE '(^|\s)-m(avx|sse)' "$log"; then
-  echo "arm64: the package passed x86 flags to the arm64 compiler; see $log" >&2
-  exit 1
-fi
+no_x86_flags "the package" "$log"
 package_dir="$(dirname "$(find "$work/pkg/share" -name cellnoise.mex)")"
 package_dir_in_tree="${package_dir#"$tree"}"
 
+echo "== arm64 Octave: build_noise.m"
+# The project's files that build_noise.m reads: itself, the list, the help
+# files and the source folders.
+mkdir -p "$work/project"
+tar -cf - build_noise.m sources.txt inst host simd cellnoise gradient | tar -xf - -C "$work/project"
+"${octave[@]}" --eval "addpath('$work_in_tree/project'); build_noise('$work_in_tree/build_noise', '-v');" \
+  > "$logs/build_noise.log" 2>&1 ||
+  { tail -n 40 "$logs/build_noise.log"; echo "arm64: build_noise failed; see $logs/build_noise.log" >&2; exit 1; }
+no_x86_flags build_noise.m "$logs/build_noise.log"
+
 echo "== arm64 Octave: end-to-end tests"
 status=0
-for script in "${tests[@]}"; do
-  if "${octave[@]}" --path "$package_dir_in_tree" --path "$work_in_tree/$(dirname "$script")" \
-       "$work_in_tree/$script" > "$logs/$(basename "$script" .m).log" 2>&1; then
-    echo "arm64: $(basename "$script"): passed"
-  else
-    rc=$?
-    echo "arm64: $(basename "$script"): FAILED (exit $rc)"
-    tail -n 10 "$logs/$(basename "$script" .m).log"
-    status=1
-  fi
-done
+run_e2e "arm64: package" "$logs/package" "$package_dir_in_tree" "$work_in_tree" "${octave[@]}" || status=1
+run_e2e "arm64: build_noise" "$logs/build_noise" "$work_in_tree/build_noise" "$work_in_tree" \
+        "${octave[@]}" || status=1
 exit "$status"

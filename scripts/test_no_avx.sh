@@ -9,12 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
+source scripts/end_to_end.sh
 out="${1:-build-noavx}"
 rm -rf "$out"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
-tests=(tests/cellnoise/octave/test_cellnoise.m tests/gradient/octave/test_gradnoise.m
-       tests/gradient/octave/test_simplex.m)
 # QEMU takes the program's path: it does not search PATH.
 octave=("$(command -v octave-cli)" --no-gui --norc --no-history --quiet)
 
@@ -54,18 +53,8 @@ for set in "build_noise:$out/build_noise" "package:$package_dir"; do
   for runner in native qemu64; do
     prefix=()
     [ "$runner" = qemu64 ] && prefix=(qemu-x86_64 -cpu qemu64)
-    for script in "${tests[@]}"; do
-      log="$out/$name-$runner-$(basename "$script" .m).log"
-      if "${prefix[@]}" "${octave[@]}" --path "$modules" --path "$root/$(dirname "$script")" \
-           "$root/$script" > "$log" 2>&1; then
-        echo "no-AVX: $name $runner $(basename "$script"): passed"
-      else
-        rc=$?
-        echo "no-AVX: $name $runner $(basename "$script"): FAILED (exit $rc); see $log"
-        tail -n 5 "$log"
-        status=1
-      fi
-    done
+    run_e2e "no-AVX: $name $runner" "$out/$name-$runner" "$modules" "$root" \
+            "${prefix[@]}" "${octave[@]}" || status=1
   done
 done
 exit "$status"

@@ -66,7 +66,7 @@ for build in "$out"/*/; do
   done
 done
 if [ "$status" -eq 0 ]; then
-  echo "variant check: no symbol of an AVX2 object is defined by another variant" \
+  echo "variant check: no function of an AVX2 object is defined by another variant" \
        "($(wc -l < "$out/compiles") compiles: g++ and clang++, -O0 and -O2)"
 fi
 exit "$status"
