@@ -19,8 +19,8 @@
 #            a version script;
 #   macOS    .mexmaca64 (arm64), .mexmaci64 (x86-64); an exported-symbols
 #            list (C names with a leading underscore);
-#   Windows  .mexw64; no version script (the symbols are exported by the
-#            sources themselves).
+#   Windows  .mexw64; no version script: a .def export list
+#            (cmake/WindowsModule.cmake, MinGW-w64).
 
 set(NOISE_HAVE_OCTAVE OFF)
 if(_noise_octave_off)
@@ -65,18 +65,21 @@ else()
 endif()
 
 # The file suffix of the MATLAB form, and how the linker is told the exports.
+# On Windows the MATLAB form is a DLL with a .def export list, made by
+# cmake/WindowsModule.cmake, and there is no Octave form.
 if(WIN32)
-  set(NOISE_MATLAB_SUFFIX ".mexw64")
+  set(NOISE_MEX_SUFFIX ".mexw64")
   set(NOISE_EXPORT_STYLE none)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsModule.cmake)
 elseif(APPLE)
   if(NOISE_TARGET_ARCH STREQUAL "aarch64")
-    set(NOISE_MATLAB_SUFFIX ".mexmaca64")
+    set(NOISE_MEX_SUFFIX ".mexmaca64")
   else()
-    set(NOISE_MATLAB_SUFFIX ".mexmaci64")
+    set(NOISE_MEX_SUFFIX ".mexmaci64")
   endif()
   set(NOISE_EXPORT_STYLE symbols_list)
 else()
-  set(NOISE_MATLAB_SUFFIX ".mexa64")
+  set(NOISE_MEX_SUFFIX ".mexa64")
   set(NOISE_EXPORT_STYLE version_script)
 endif()
 
@@ -130,9 +133,14 @@ function(noise_add_module)
     message(FATAL_ERROR "sources.txt lists no source of module ${MOD_NAME}")
   endif()
   noise_set_source_flags(${NOISE_MODULE_SOURCES_${MOD_NAME}})
+  if(WIN32)
+    noise_windows_module(${MOD_NAME} "${NOISE_MODULE_SOURCES_${MOD_NAME}}" "" "${MOD_EXPORTS}")
+    add_dependencies(modules ${MOD_NAME}_matlab)
+    return()
+  endif()
   _noise_export_options(${MOD_NAME} "${MOD_EXPORTS}" MOD_EXPORT_OPTIONS)
 
-  _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MATLAB_SUFFIX}")
+  _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MEX_SUFFIX}")
   target_link_libraries(${MOD_NAME}_matlab PRIVATE mx mex)
   target_link_options(${MOD_NAME}_matlab PRIVATE ${NOISE_NO_UNDEFINED})
 

@@ -12,25 +12,27 @@ jobs="${NOISE_JOBS:-$(nproc)}"
 # Emulated, every sample costs tens of times more: fewer of them.
 samples="${NOISE_CROSS_SAMPLES:-200000}"
 
-"$native" "$samples" > build-native.digest
+logs=build-cross
+mkdir -p "$logs"
+"$native" "$samples" > "$logs/native.digest"
 
 cross_digest() {
   local triple="$1" dir="build-$1"
   shift
-  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triple-linux-gnu.cmake" > "$dir.log"
-  grep -E "Octave modules|Unit tests" "$dir.log" | sed "s/^/$triple: /"
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triple-linux-gnu.cmake" > "$logs/$triple.log"
+  grep -E "Octave modules|Unit tests" "$logs/$triple.log" | sed "s/^/$triple: /"
   cmake --build "$dir" -j "$jobs" "$@"
   for module in cellnoise gradnoise simplex; do
     [ -f "$dir/matlab/$module.mexa64" ] || { echo "$triple: $module.mexa64 was not built" >&2; exit 1; }
   done
   qemu-"$triple" -L "/usr/$triple-linux-gnu" "$dir/tools/kernel_digest/kernel_digest" "$samples" \
-    > "$dir.digest"
-  if ! diff -u build-native.digest "$dir.digest"; then
+    > "$logs/$triple.digest"
+  if ! diff -u "$logs/native.digest" "$logs/$triple.digest"; then
     echo "$triple: kernel_digest differs from the native build's" >&2
     exit 1
   fi
   echo "$triple: kernel_digest under qemu-$triple gives the native lines:"
-  sed 's/^/  /' "$dir.digest"
+  sed 's/^/  /' "$logs/$triple.digest"
 }
 
 echo "== aarch64 cross build, unit tests under qemu-aarch64"
