@@ -21,8 +21,9 @@ function built = build_noise(outdir, varargin)
 %   results' bits. In Octave the flags in CXXFLAGS (else mkoctfile's own)
 %   come first, so CXXFLAGS=-O0 builds without optimisation.
 %
-%   A build of all three modules takes about 15 seconds in Octave on an
-%   x86-64 machine of 2026 (one compile at a time, Octave's default -O2).
+%   A build of all three modules takes 10 to 15 seconds in Octave on an
+%   x86-64 machine of 2026 (one compile at a time, Octave's default -O2),
+%   about a minute and a half in an arm64 Octave under emulation.
 %
 %   Example:
 %     build_noise('mex'); addpath('mex'); d = cellnoise(2, rand(4), rand(4));
