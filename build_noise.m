@@ -23,7 +23,7 @@ function built = build_noise(outdir, varargin)
 %
 %   A build of all three modules takes 10 to 15 seconds in Octave on an
 %   x86-64 machine of 2026 (one compile at a time, Octave's default -O2),
-%   about a minute and a half in an arm64 Octave under emulation.
+%   about 80 seconds in an arm64 Octave under QEMU user emulation.
 %
 %   Example:
 %     build_noise('mex'); addpath('mex'); d = cellnoise(2, rand(4), rand(4));
