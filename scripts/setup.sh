@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(cmake make g++ binutils pkg-config octave octave-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
-    clang libgtest-dev libbenchmark-dev octave-parallel valgrind
+    clang libgtest-dev libbenchmark-dev octave-parallel valgrind iproute2
     qemu-user qemu-user-static binfmt-support mmdebstrap arch-test
     g++-aarch64-linux-gnu g++-s390x-linux-gnu
     g++-mingw-w64-x86-64-posix wine64
