@@ -6,9 +6,18 @@
 #                         provides both for the tests);
 #   octave/<name>.mex     the same sources against GNU Octave's own mex.h,
 #                         when Octave's development files are installed.
-# Each form exports exactly the named symbols.
+# Each form exports exactly the named symbols. On Windows the MATLAB form is
+# matlab/<name>.mexw64 (cmake/WindowsModule.cmake) and there is no Octave form.
 
-find_program(NOISE_MKOCTFILE NAMES mkoctfile)
+set(NOISE_MEX_SUFFIX ".mexa64")
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsModule.cmake)
+endif()
+
+# The build machine's mkoctfile describes its own Octave, not a cross target's.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(NOISE_MKOCTFILE NAMES mkoctfile)
+endif()
 set(NOISE_HAVE_OCTAVE OFF)
 if(NOISE_MKOCTFILE)
   execute_process(COMMAND ${NOISE_MKOCTFILE} -p INCFLAGS
@@ -37,6 +46,8 @@ if(NOISE_MKOCTFILE)
 endif()
 if(NOISE_HAVE_OCTAVE)
   message(STATUS "Octave modules: building against ${NOISE_OCTAVE_MEX_H}")
+elseif(CMAKE_CROSSCOMPILING)
+  message(STATUS "Octave modules: not built in a cross build")
 else()
   message(STATUS "Octave modules: not built (Octave's development files, package "
                  "octave-dev, were not found); the other targets are built")
@@ -56,6 +67,10 @@ endfunction()
 
 function(noise_add_module)
   cmake_parse_arguments(MOD "" "NAME" "SOURCES;LIBRARIES;EXPORTS" ${ARGN})
+  if(WIN32)
+    noise_windows_module(${MOD_NAME} "${MOD_SOURCES}" "${MOD_LIBRARIES}" "${MOD_EXPORTS}")
+    return()
+  endif()
   set(_script "${CMAKE_CURRENT_BINARY_DIR}/${MOD_NAME}.exports")
   set(_globals "")
   foreach(_sym IN LISTS MOD_EXPORTS)
@@ -63,7 +78,7 @@ function(noise_add_module)
   endforeach()
   file(WRITE "${_script}" "{\n  global:${_globals}\n  local: *;\n};\n")
 
-  _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI ".mexa64" "${_script}")
+  _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MEX_SUFFIX}" "${_script}")
   target_link_libraries(${MOD_NAME}_matlab PRIVATE ${MOD_LIBRARIES} mx mex)
   target_link_options(${MOD_NAME}_matlab PRIVATE "-Wl,--no-undefined")
 

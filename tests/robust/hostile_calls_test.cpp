@@ -42,7 +42,7 @@ class HostileCalls : public testing::TestWithParam<const char*> {
     ASSERT_NE(module_, nullptr);
     if (!module_->available) GTEST_SKIP() << module_->name << " is not built in this tree";
     loaded_ = std::make_unique<standin::Module>(std::string(NOISE_MATLAB_MODULE_DIR "/") +
-                                                module_->name + ".mexa64");
+                                                module_->name + NOISE_MATLAB_MODULE_SUFFIX);
   }
 
   // Makes one call and holds the module to its contract; returns false after
