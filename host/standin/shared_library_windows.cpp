@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace standin {
 
 void* openSharedLibrary(const std::string& path) {
-  HMODULE library = LoadLibraryA(path.c_str());
+  // LoadLibrary wants backslashes; build systems write paths with slashes.
+  std::string windowsPath = path;
+  std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+  HMODULE library = LoadLibraryA(windowsPath.c_str());
   if (library == nullptr) {
     throw std::runtime_error("cannot load " + path + ": Windows error " +
                              std::to_string(GetLastError()));
