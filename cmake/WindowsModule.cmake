@@ -7,6 +7,15 @@
 # (the real host's import libraries are not needed). It carries its own
 # C and C++ runtime (-static), so that it needs no MinGW DLL beside it.
 #
+# The stand-in host's mexErrMsgTxt (libmex.dll) leaves a module by a C++
+# exception that the loader (in the test program) catches. Every image here,
+# module, stand-in DLL and program, carries the static runtime: on 64-bit
+# Windows GCC unwinds through the system's table-based (SEH) unwinder, which
+# walks each image's own unwind tables and personality routine, so one
+# exception crosses images that each hold their own copy; the exception
+# object lives in the one C heap of msvcrt.dll. A shared libstdc++ would
+# serve as well, but a module could then not load where that DLL is absent.
+#
 # Programs and DLLs go into bin/, so that every test finds the stand-in
 # libmx.dll and libmex.dll beside it.
 
