@@ -1,166 +1,138 @@
 // The host entry of the cellnoise module:
 //   [distances, ids, dx, dy, dz] = cellnoise(levels, X, Y, Z)
 // Checks every argument before it makes any output, then evaluates the
-// cellular kernel at each sample and scatters its ranked lists into the
-// outputs, one page of rows x columns per level.
+// cellular kernel over the samples a block at a time and copies each block's
+// ranked lists into the outputs, one page of rows x columns per level.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_kernel.h"
+#include "cellnoise/page_walk.h"
+#include "host/arguments.h"
 #include "host/mex_host.h"
 
 namespace {
 
-constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr int kMinInputs = 2;
+constexpr int kMaxInputs = 4;
 constexpr int kMaxOutputs = 5;
 
-// Levels are truncated toward zero; NaN, infinities and values whose
-// truncation does not fit count as -2^31 (and so are refused).
-std::int32_t truncateLevels(double value) {
-  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<std::int32_t>(value);
-  return kInt32Min;
-}
+constexpr noise::CoordinateMessages kXMessages = {
+    "Input 2 must be a noncomplex double array.",
+    "Input 2 must be a full double array, not sparse.", "Input 2 has too many elements."};
+constexpr noise::CoordinateMessages kYMessages = {
+    "Input 3 must be a noncomplex double array.",
+    "Input 3 must be a full double array, not sparse.",
+    "Input 3 must be the same size as input 2."};
+constexpr noise::CoordinateMessages kZMessages = {
+    "Input 4 must be a noncomplex double array.",
+    "Input 4 must be a full double array, not sparse.",
+    "Input 4 must be the same size as input 2."};
 
-struct Call {
-  std::int32_t levels = 0;
-  std::int32_t rows = 0;
-  std::int32_t columns = 0;
-  int coordinateInputs = 0;  // 1 to 3: X, then Y and Z when given
-};
-
-const char* checkLevels(const mxArray* input, Call* call) {
+// Input 1: a real full 1 x 1 double, truncated toward zero to 1 .. 5 levels
+// (NaN, infinities and values beyond 32 bits truncate to -2^31).
+const char* checkLevels(const mxArray* input, std::int32_t* levels) {
   if (!mxIsDouble(input) || mxIsComplex(input) || mxIsSparse(input) || mxGetM(input) != 1 ||
       mxGetN(input) != 1) {
     return "Input 1 must be a noncomplex scalar double.";
   }
-  call->levels = truncateLevels(mxGetPr(input)[0]);
-  if (call->levels <= 0) return "The number of levels must be > 0";
-  if (call->levels > noise::kMaxLevels) return "The maximum number of levels is 5";
+  *levels = noise::truncateToInt32(mxGetPr(input)[0]);
+  if (*levels <= 0) return "The number of levels must be > 0";
+  if (*levels > noise::kMaxLevels) return "The maximum number of levels is 5";
   return nullptr;
 }
 
-// X sets the sample grid. Its rows, columns and every output index must fit
-// the module's signed 32-bit counts.
-const char* checkX(const mxArray* input, Call* call) {
-  const std::uint64_t rows = mxGetM(input);
-  const std::uint64_t columns = mxGetN(input);
-  if (!mxIsDouble(input) || mxIsComplex(input)) return "Input 2 must be a noncomplex double array.";
-  // A sparse array's data block holds only its nonzeros.
-  if (mxIsSparse(input)) return "Input 2 must be a full double array, not sparse.";
-  if (rows > std::uint64_t(kInt32Max) || columns > std::uint64_t(kInt32Max) ||
-      (columns != 0 && rows * columns > std::uint64_t(kInt32Max) / std::uint64_t(call->levels))) {
-    return "Input 2 has too many elements.";
-  }
-  call->rows = static_cast<std::int32_t>(rows);
-  call->columns = static_cast<std::int32_t>(columns);
-  return nullptr;
-}
-
-struct CoordinateMessages {
-  const char* notDouble;
-  const char* sparse;
-  const char* otherSize;
+struct Call {
+  std::int32_t levels = 0;
+  noise::SampleGrid grid;  // X's rows and columns; every output index fits 31 bits
 };
 
-constexpr CoordinateMessages kYMessages = {"Input 3 must be a noncomplex double array.",
-                                           "Input 3 must be a full double array, not sparse.",
-                                           "Input 3 must be the same size as input 2."};
-constexpr CoordinateMessages kZMessages = {"Input 4 must be a noncomplex double array.",
-                                           "Input 4 must be a full double array, not sparse.",
-                                           "Input 4 must be the same size as input 2."};
-
-const char* checkYOrZ(const mxArray* input, const Call& call, const CoordinateMessages& messages) {
-  if (!mxIsDouble(input) || mxIsComplex(input)) return messages.notDouble;
-  if (mxIsSparse(input)) return messages.sparse;
-  if (mxGetM(input) != static_cast<std::uint64_t>(std::int64_t(call.rows)) ||
-      mxGetN(input) != static_cast<std::uint64_t>(std::int64_t(call.columns))) {
-    return messages.otherSize;
-  }
-  return nullptr;
-}
-
 const char* checkArguments(int nlhs, int nrhs, const mxArray* prhs[], Call* call) {
-  if (nrhs < 2) return "Too few input arguments.";
-  if (nrhs > 4) return "Too many input arguments.";
-  if (nlhs > kMaxOutputs) return "Too many output arguments.";
-  if (const char* message = checkLevels(prhs[0], call)) return message;
-  if (const char* message = checkX(prhs[1], call)) return message;
+  if (const char* message =
+          noise::checkArgumentCounts(nlhs, nrhs, kMinInputs, kMaxInputs, kMaxOutputs)) {
+    return message;
+  }
+  if (const char* message = checkLevels(prhs[0], &call->levels)) return message;
+  if (const char* message = noise::checkGridInput(prhs[1], call->levels, kXMessages, &call->grid)) {
+    return message;
+  }
   if (nrhs >= 3) {
-    if (const char* message = checkYOrZ(prhs[2], *call, kYMessages)) return message;
+    if (const char* message = noise::checkCoordinateInput(prhs[2], call->grid, kYMessages)) {
+      return message;
+    }
   }
   if (nrhs >= 4) {
-    if (const char* message = checkYOrZ(prhs[3], *call, kZMessages)) return message;
+    if (const char* message = noise::checkCoordinateInput(prhs[3], call->grid, kZMessages)) {
+      return message;
+    }
   }
-  call->coordinateInputs = nrhs - 1;
   return nullptr;
 }
 
-// Output j (0-based) is made when it is the first or the caller asks for it.
-// Each is a rows x columns x levels double array whose block comes from
-// mxMalloc and is not cleared: every element is written below.
-void createOutputs(int nlhs, mxArray* plhs[], const Call& call, double* data[kMaxOutputs]) {
-  const std::int32_t dims[3] = {call.rows, call.columns, call.levels};
-  const std::int32_t elements = call.rows * call.columns * call.levels;
-  const std::size_t blockBytes = sizeof(double) * static_cast<std::size_t>(elements);
-  for (int j = 0; j < kMaxOutputs; ++j) {
-    data[j] = nullptr;
-    if (j > 0 && j >= nlhs) continue;
-    plhs[j] = mxCreateDoubleMatrix_700(0, 0, mxREAL);
-    mxSetDimensions_700(plhs[j], dims, 3);
-    data[j] = static_cast<double*>(mxMalloc(blockBytes));
-    mxSetPr(plhs[j], data[j]);
+// Evaluates each block of samples into scratch on the stack and copies each
+// level's run of it into the outputs asked for (a null output is not). The
+// runs are whole streams of a page, rather than one store per plane and
+// sample: pages a power of two apart collide in the caches.
+class OutputWriter {
+ public:
+  OutputWriter(const double* xs, const double* ys, const double* zs, std::int32_t levels,
+               double* const outputs[kMaxOutputs])
+      : kernel_(noise::selectCellularBlockKernel()), xs_(xs), ys_(ys), zs_(zs), levels_(levels) {
+    for (int j = 0; j < kMaxOutputs; ++j) outputs_[j] = outputs[j];
   }
-}
+
+  void block(std::size_t start, std::int32_t length) {
+    kernel_(xs_ + start, ys_ != nullptr ? ys_ + start : nullptr,
+            zs_ != nullptr ? zs_ + start : nullptr, length, levels_, &block_);
+  }
+
+  void plane(std::int32_t level, std::size_t first, std::int32_t length) {
+    const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(length);
+    std::memcpy(outputs_[0] + first, block_.distances[level], bytes);
+    if (outputs_[1] != nullptr) {
+      const std::uint32_t* ids = block_.featureIds[level];
+      double* run = outputs_[1] + first;
+      for (std::int32_t i = 0; i < length; ++i) run[i] = static_cast<double>(ids[i]);
+    }
+    const double* components[3] = {block_.offsetX[level], block_.offsetY[level],
+                                   block_.offsetZ[level]};
+    for (int j = 2; j < kMaxOutputs; ++j) {
+      if (outputs_[j] != nullptr) std::memcpy(outputs_[j] + first, components[j - 2], bytes);
+    }
+  }
+
+ private:
+  noise::CellularBlockKernel kernel_;
+  const double* xs_;
+  const double* ys_;
+  const double* zs_;
+  std::int32_t levels_;
+  double* outputs_[kMaxOutputs];
+  noise::CellularBlock block_;
+};
 
 }  // namespace
 
 NOISE_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   Call call;
   if (const char* message = checkArguments(nlhs, nrhs, prhs, &call)) {
+    // Octave does not declare mexErrMsgTxt noreturn.
     mexErrMsgTxt(message);
     return;
   }
-  double* out[kMaxOutputs];
-  createOutputs(nlhs, plhs, call, out);
+  // Output 1 always, also when no output is asked for; output j when asked.
+  double* outputs[kMaxOutputs] = {};
+  for (int j = 0; j < kMaxOutputs && (j == 0 || j < nlhs); ++j) {
+    outputs[j] = noise::createPagedOutput(call.grid, call.levels, &plhs[j]);
+  }
 
   const double* xs = mxGetPr(prhs[1]);
-  const double* ys = call.coordinateInputs >= 2 ? mxGetPr(prhs[2]) : nullptr;
-  const double* zs = call.coordinateInputs >= 3 ? mxGetPr(prhs[3]) : nullptr;
-
-  const std::int32_t count = call.rows * call.columns;
-  // Samples are evaluated a block at a time into scratch on the stack; then
-  // each output plane's run of the block is written in turn, so the stores
-  // form a few long streams instead of one interleaved store per plane and
-  // sample (planes a power of two apart collide in the caches).
-  const noise::CellularBlockKernel kernel = noise::selectCellularBlockKernel();
-  noise::CellularBlock block;
-  for (std::int32_t start = 0; start < count; start += noise::kBlockSamples) {
-    const std::int32_t length =
-        count - start < noise::kBlockSamples ? count - start : noise::kBlockSamples;
-    kernel(xs + start, ys != nullptr ? ys + start : nullptr, zs != nullptr ? zs + start : nullptr,
-           length, call.levels, &block);
-    for (std::int32_t k = 0, n = start; k < call.levels; ++k, n += count) {
-      std::memcpy(out[0] + n, block.distances[k], sizeof(double) * std::size_t(length));
-    }
-    if (out[1] != nullptr) {
-      for (std::int32_t k = 0, n = start; k < call.levels; ++k, n += count) {
-        const std::uint32_t* ids = block.featureIds[k];
-        double* plane = out[1] + n;
-        for (std::int32_t i = 0; i < length; ++i) plane[i] = static_cast<double>(ids[i]);
-      }
-    }
-    const double (*components[3])[noise::kBlockSamples] = {block.offsetX, block.offsetY,
-                                                           block.offsetZ};
-    for (int j = 2; j < kMaxOutputs; ++j) {
-      if (out[j] == nullptr) continue;
-      for (std::int32_t k = 0, n = start; k < call.levels; ++k, n += count) {
-        std::memcpy(out[j] + n, components[j - 2][k], sizeof(double) * std::size_t(length));
-      }
-    }
-  }
+  const double* ys = nrhs >= 3 ? mxGetPr(prhs[2]) : nullptr;
+  const double* zs = nrhs >= 4 ? mxGetPr(prhs[3]) : nullptr;
+  OutputWriter writer(xs, ys, zs, call.levels, outputs);
+  noise::walkPages(call.grid.count(), call.levels, noise::kBlockSamples, writer);
 }
 
 // The host interface version this module is built for: release 2016b (the

@@ -4,18 +4,10 @@
 #include <limits>
 
 #include "cellnoise/cellular_tables.h"
+#include "host/truncation.h"
 
 namespace noise {
 namespace {
-
-constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
-
-// Truncation toward zero; NaN, infinities and values whose truncation does not
-// fit give -2^31. (A plain cast of such a value is undefined behaviour.)
-std::int32_t truncateToInt32(double value) {
-  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<std::int32_t>(value);
-  return kInt32Min;
-}
 
 // Cube coordinates are added and stepped modulo 2^32.
 std::int32_t wrapToInt32(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }

@@ -25,18 +25,20 @@ imwrite(uint8(round(255 * (V + 1) / 2)), files{1});
 printf('%s: simplex(X, Y), values %.3f to %.3f\n', files{1}, min(V(:)), max(V(:)));
 
 % 1-D: x only, 512 samples over 16 units. Each curve gets a band of 80
-% pixel rows; -1 (or 0 for the distance) is the bottom of its band, and a
-% light grey line marks its middle.
+% pixel rows; -1 (or 0 for the distance) is the bottom of its band, 1 (or
+% 2.9) the top, and a light grey line marks its middle.
 x = (0:511) * (16 / 512);
+% name, values, their height in the band from 0 (bottom) to 1 (top)
 curves = {
-  'gradnoise(x)',    (gradnoise(x) + 1) / 2
-  'simplex(x)',      (simplex(x) + 1) / 2
-  'cellnoise(1, x)', cellnoise(1, x) / 2.6
+  'gradnoise(x)',    gradnoise(x), @(v) (v + 1) / 2
+  'simplex(x)',      simplex(x),   @(v) (v + 1) / 2
+  'cellnoise(1, x)', cellnoise(1, x), @(v) min(v / 2.9, 1)
 };
 band = 80;
 picture = ones(band * rows(curves), numel(x));
 for c = 1:rows(curves)
-  level = curves{c, 2};
+  [name, values, height] = curves{c, :};
+  level = height(values);
   picture((c - 1) * band + round(band / 2), :) = 0.85;   % the band's middle, light grey
   row = (c - 1) * band + round((1 - level) * (band - 1)) + 1;
   % Join neighbouring samples with a vertical run so the curve is unbroken.
@@ -44,7 +46,7 @@ for c = 1:rows(curves)
     from = row(max(i - 1, 1));
     picture(min(from, row(i)):max(from, row(i)), i) = 0;
   end
-  printf('%s: values %.3f to %.3f\n', curves{c, 1}, min(level), max(level));
+  printf('%s: values %.3f to %.3f\n', name, min(values), max(values));
 end
 files{2} = fullfile(outdir, 'noise_1d.png');
 imwrite(uint8(round(255 * picture)), files{2});

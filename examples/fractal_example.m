@@ -9,7 +9,7 @@ function files = fractal_example(outdir)
 %   The noise is 2-D (Z left out). Each picture is scaled so that its
 %   largest magnitude maps to black or white and 0 to middle grey.
 %
-%   See also FRACTAL_SUM, GRADNOISE, SIMPLEX.
+%   See also NOISE_FRACTAL_SUM, GRADNOISE, SIMPLEX.
 
 if nargin < 1
   outdir = tempdir;
@@ -27,7 +27,7 @@ pictures = {
 files = cell(rows(pictures), 1);
 for p = 1:rows(pictures)
   [name, noise, octaves, lacunarity, gain] = pictures{p, :};
-  V = fractal_sum(noise, octaves, lacunarity, gain, X, Y);
+  V = noise_fractal_sum(noise, octaves, lacunarity, gain, X, Y);
   files{p} = fullfile(outdir, [name '.png']);
   imwrite(uint8(round(255 * (V / max(abs(V(:))) + 1) / 2)), files{p});
   printf('%s: %s, %d octaves, lacunarity %g, gain %g, values %.3f to %.3f\n', ...

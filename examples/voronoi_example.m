@@ -15,7 +15,7 @@ if nargin < 1
   outdir = tempdir;
 end
 n = 256;
-[X, Y] = meshgrid((0:n - 1) * (24 / n));   % 24 units across: about 100 cells
+[X, Y] = meshgrid((0:n - 1) * (24 / n));   % 24 units across: 269 cells
 [D, ID] = cellnoise(2, X, Y);              % 2-D: Z left out, so z = 0
 
 % A colour per cell from three bytes of its id, kept light.

@@ -4,16 +4,10 @@
 #include <limits>
 
 #include "gradient/permutation.h"
+#include "host/truncation.h"
 
 namespace noise {
 namespace {
-
-// Converting an out-of-range double to int32 is undefined behaviour, so the
-// range is tested first; NaN fails both comparisons.
-std::int32_t truncateToInt32(double value) {
-  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<std::int32_t>(value);
-  return std::numeric_limits<std::int32_t>::min();
-}
 
 // Two's complement reading of a 32-bit pattern, without relying on an
 // implementation-defined narrowing conversion.

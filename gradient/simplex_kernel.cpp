@@ -3,18 +3,10 @@
 #include <limits>
 
 #include "gradient/permutation.h"
+#include "host/truncation.h"
 
 namespace noise {
 namespace {
-
-// Converting an out-of-range float to int32 is undefined behaviour, so the
-// range is tested first (in double, where both bounds are exact); NaN fails
-// both comparisons.
-std::int32_t truncateToInt32(float value) {
-  const double wide = value;
-  if (wide > -2147483649.0 && wide < 2147483648.0) return static_cast<std::int32_t>(value);
-  return std::numeric_limits<std::int32_t>::min();
-}
 
 // Two's complement reading of a 32-bit pattern, without relying on an
 // implementation-defined narrowing conversion.
@@ -42,7 +34,8 @@ float contribution(std::uint8_t hash, float dx, float dy, float dz) {
 }  // namespace
 
 std::int32_t simplexCellIndex(float v) {
-  const std::int32_t c = truncateToInt32(v);
+  // Widening to double is exact, so this truncates the float itself.
+  const std::int32_t c = truncateToInt32(static_cast<double>(v));
   if (v > static_cast<float>(c)) return c;
   return toSigned(static_cast<std::uint32_t>(c) - 1u);
 }

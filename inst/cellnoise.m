@@ -22,25 +22,55 @@
 %
 %   Outputs, each of size R x C x LEVELS with R = size(X, 1) and
 %   C = numel(X) / R; page k holds the k-th nearest point of every sample,
-%   laid out like X. Only the outputs asked for are made.
+%   laid out like X. An X of size 256 x 256 x 256 gives 256 x 65536 x LEVELS
+%   outputs; reshape(D, [size(X) LEVELS]) restores the shape of X. Only the
+%   outputs asked for are made.
 %     D           distance from the sample to the point, in input units.
 %     ID          the point's 32-bit id as an exact double, 0 to 4294967295.
 %                 Equal ids mean the same point, so ID(:,:,1) labels the
 %                 Voronoi cell of each sample.
 %     DX, DY, DZ  the vector from the sample to the point, in input units.
 %
-%   Values to expect (measured over 5e6 samples uniform in [-1000, 1000)^3;
-%   the 2-D plane z = 0 gives much the same):
-%     D(:,:,1), F1         0 to 2.6
-%     D(:,:,2), F2         0.09 to 2.77
-%     D(:,:,5), F5         0.5 to 3.16
-%     D(:,:,2) - D(:,:,1)  0 to 2.28 (0 on the borders between cells)
+%   Values to expect. Every distance lies from 0 to 8.7005 input units:
+%   the points a call finds lie in the 3 x 3 x 3 cubes around the sample,
+%   at most 2 * sqrt(3) cube edges away; so does F2 - F1. The
+%   largest values a search found (4e7 samples uniform in [-1000, 1000)^3
+%   and a local search from the largest), with a point that gives each:
+%     F1, D(:,:,1)         2.882736 at (-699.86196775541, -80.020721503155, 704.22790793657)
+%     F2, D(:,:,2)         3.036811 at (652.09188626931, 773.04749900195, 584.55473706791)
+%     F5, D(:,:,5)         3.381362 at (-237.86864046166, 502.46277824987, 352.02979065325)
+%     D(:,:,2) - D(:,:,1)  2.627649 at (17.889769093160, 991.46214838253, 692.41492118772)
+%   These come from rare samples far from every point and are not bounds:
+%   a longer search may find larger ones, up to 8.7005. The smallest are 0
+%   for F1 (at each feature point) and F2 - F1 (on the borders between
+%   cells); F2 comes close to 0 where two points lie close together
+%   (0.015676 at (482.47377533701, 130.94530737618, 828.83593975554)).
+%   Random samples (same 4e7 samples; the plane z = 0 gives much the same):
+%                          0.1 % to 99.9 % quantile   mean    std
+%     F1                   0.113 to 2.078             1.000   0.352
+%     F2                   0.399 to 2.278             1.334   0.319
+%     F5                   1.061 to 2.674             1.888   0.264
+%     F2 - F1              0.000 to 1.565             0.334   0.281
 %     ID                   spread over the whole range 0 to 4294967295
+%   For a picture, min(F1 / 2.9, 1) clips no sample the search found;
+%   F1 / 8.7005 never exceeds 1.
+%
+%   Tiling: the field of points does not repeat. For a loop, sample a
+%   circle; for a picture that tiles, blend shifted copies (README, "Tiles
+%   and loops").
 %
 %   Determinism: CELLNOISE is a pure function of its inputs, with no seed and
 %   no state. The same coordinates give the same values, bit for bit, on
 %   every call, run, machine and build (IEEE double arithmetic throughout,
 %   no fused multiply-add).
+%
+%   Another pattern: there is no seed; shift the coordinates instead, by a
+%   different amount per pattern, as in the second example: the field does
+%   not repeat, so shifts that differ by more than the window's width give
+%   unrelated cells. Keep |X + shift| far below 5.39e9 (beyond it no point
+%   is found). The shifted pattern is the unshifted one moved exactly when
+%   X + shift is exact in double precision (X a multiple of 2^-22 and
+%   |X + shift| < 2^31, say).
 %
 %   Non-finite input: a sample with a NaN or infinite coordinate, or one
 %   beyond about 5.39e9 in magnitude, finds no feature point: every distance
@@ -49,7 +79,17 @@
 %   Errors: a bad call is refused before any output is made, with a fixed
 %   message such as 'The maximum number of levels is 5' or
 %   'Input 3 must be the same size as input 2.'. Coordinates must be full
-%   (not sparse), real and of class double: convert with double(...).
+%   (not sparse), real and of class double: convert with double(...). A
+%   scalar Y or Z is not expanded: write 0.5 + 0 * X for a constant.
+%
+%   Memory and time: each output holds numel(X) * LEVELS doubles, and a
+%   call holds each output about twice at its peak in Octave: plan
+%   16 * numel(X) * LEVELS bytes per output asked for, beyond the inputs.
+%   LEVELS 5 with five outputs on a 2048 x 2048 grid makes 0.84 GB of
+%   outputs and peaks at 1.75 GB resident. A call cannot be interrupted
+%   with Ctrl-C until it returns; LEVELS 5 with five outputs on 4096 x 4096
+%   random samples took 6 to 10 s here. Cut large jobs into tiles of rows
+%   (README, "Large fields").
 %
 %   Example: Voronoi cells and their borders on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 20, 256));
@@ -57,6 +97,12 @@
 %     borders = D(:,:,2) - D(:,:,1);      % 0 on the cell borders
 %     cells = mod(ID(:,:,1), 251) / 250;  % one grey level per cell
 %     imwrite(cells .* min(1, 4 * borders), 'cells.png');
+%
+%   Example: two unrelated cell patterns, the second shifted by 1000 units
+%     [X, Y] = meshgrid((0:127) / 8);
+%     [~, A] = cellnoise(1, X, Y);
+%     [~, B] = cellnoise(1, X + 1000, Y + 1000);
+%     assert(isempty(intersect(A(:), B(:))));   % no point in common
 %
 %   See also SIMPLEX, GRADNOISE.
 
@@ -106,13 +152,34 @@
 %! assert (all (id(:) == 0));
 %! assert (all (isnan ([dx(:); dy(:); dz(:)])));
 %
+% The documented extremes, and the largest F2 - F1 of an earlier, shorter
+% search: each point gives its value to the digits shown, within the bound
+% of the search's reach.
+%!test
+%! table = {
+%!   [-699.86196775541, -80.020721503155, 704.22790793657], 1, 0, 2.882736
+%!   [652.09188626931, 773.04749900195, 584.55473706791],   2, 0, 3.036811
+%!   [-237.86864046166, 502.46277824987, 352.02979065325],  5, 0, 3.381362
+%!   [17.889769093160, 991.46214838253, 692.41492118772],   2, 1, 2.627649
+%!   [482.47377533701, 130.94530737618, 828.83593975554],   2, 0, 0.015676
+%!   [-665.355098275, -163.344570946, 534.166767809],       2, 1, 2.580565
+%! };
+%! for n = 1:rows (table)
+%!   [p, level, minus, value] = table{n, :};
+%!   d = cellnoise (5, p(1), p(2), p(3));
+%!   v = d(level) - minus * d(1);
+%!   assert (v, value, 5e-7);
+%!   assert (v >= 0 && v <= 8.7005);
+%! end
+%
 % The documented ranges hold over a spread of samples.
 %!test
 %! t = (1:20000)';
 %! p = mod (t * [0.6180339887498949 0.7548776662466927 0.5698402909980532], 1) * 2000 - 1000;
 %! [d, id] = cellnoise (5, p(:, 1), p(:, 2), p(:, 3));
-%! assert (all (d(:) >= 0 & d(:) < 3.2));
-%! assert (all (d(:, :, 1) < 2.6));
+%! assert (all (d(:) >= 0 & d(:) <= 8.7005));
+%! assert (all (d(:, :, 1) < 2.9));
+%! assert (std (d(:, :, 1)), 0.352, 0.01);
 %! assert (all (diff (d, 1, 3)(:) >= 0));
 %! assert (all (id(:) == fix (id(:)) & id(:) >= 0 & id(:) <= 4294967295));
 %

@@ -23,19 +23,59 @@
 %              C = numel(X) / R: V(i) is the noise at sample i. An X of size
 %              2 x 3 x 4 gives a 2 x 12 V; reshape(V, size(X)) restores it.
 %
-%   Values to expect (measured over 2e7 samples uniform in [-1000, 1000)^3):
-%     3-D, GRADNOISE(X, Y, Z)  -0.988 to 0.998, within about -1 to 1
-%     2-D, GRADNOISE(X, Y)     -0.892 to 0.999
-%     1-D, GRADNOISE(X)        -0.5 to 0.5
-%   The values are not scaled, offset or clamped; their mean is 0. Along
-%   the x axis, GRADNOISE(X) is 0 at every integer and stays 0 across a unit
-%   interval wherever the gradients at both its ends lie across the axis;
-%   a Y off the lattice, as in GRADNOISE(X, 0.5 + 0 * X), avoids that.
+%   Values to expect. |V| <= 1.0364 always: at each corner the value adds
+%   a weight of at least 0 times (gradient . offset), which is at most the
+%   sum of the offset's two largest components, and the largest weighted
+%   sum of these over a cell is 1.036354 (1 in 2-D, 0.5 in 1-D). The
+%   extremes of GRADNOISE itself, from 4e7 samples uniform in
+%   [-1000, 1000)^3 and a local search from the most extreme, with a point
+%   that gives each:
+%     3-D  largest   1.036354 at (787.35525669389, -672.48149221800, -250.50000000132)
+%          smallest -1.024309 at (-218.49999999800, 292.56433655925, -887.43566343824)
+%     2-D  largest   1 at (-523.5, 926.5); smallest -0.891868 at
+%          (390.47189069676, -261.55852482995)
+%     1-D  largest   0.5 at 775.5; smallest -0.5 at 127.5
+%   Random samples spread much less widely (same 4e7 samples):
+%          0.1 % to 99.9 % quantile   standard deviation
+%     3-D  -0.718 to 0.726            0.270
+%     2-D  -0.682 to 0.710            0.256
+%     1-D  -0.500 to 0.500            0.194
+%   The values are not scaled, offset or clamped; their mean is 0. V / 1.0364
+%   lies within [-1, 1]. Mixed with SIMPLEX (standard deviation 0.388),
+%   GRADNOISE needs about 1.44 times the weight to count as much.
+%
+%   Zeros and flat runs: V is 0 at every lattice point (integer X, Y and
+%   Z). Along the x axis, GRADNOISE(X) is 0 at every integer and stays 0
+%   across a whole unit interval wherever the gradients at both its ends
+%   lie across the axis: 13.6 % of the line is exactly 0. GRADNOISE(X, Y)
+%   with a constant Y of 0.5 is still 0 on 1.9 % of the line; Y and Z off
+%   the lattice and unequal, as in GRADNOISE(X, 0.3 + 0 * X, 0.7 + 0 * X),
+%   leave no flat run.
+%
+%   Tiling: the lattice repeats every 256 units along each axis, so
+%   V(X + 256, Y, Z) equals V(X, Y, Z), bit for bit when X + 256 is exact
+%   and X is not a negative whole number (there the cell below is taken,
+%   with a fraction of 1, and the last bit may differ).
+%   A picture whose samples cover exactly 256 units along an axis, such as
+%   X = (0:N-1) * 256 / N, tiles along that axis. SIMPLEX and CELLNOISE do
+%   not repeat; for them, and for other periods, see the README's "Tiles
+%   and loops".
 %
 %   Determinism: GRADNOISE is a pure function of its inputs, with no seed
 %   and no state. The same coordinates give the same values, bit for bit,
 %   on every call, run, machine and build (IEEE double arithmetic
 %   throughout, no fused multiply-add).
+%
+%   Another pattern: there is no seed; shift the coordinates instead, by a
+%   different whole number of units per pattern (second example below).
+%   The lattice hash of a shifted cell has nothing to do with the unshifted
+%   one, so the pattern looks unrelated, as long as the windows of two
+%   patterns do not overlap modulo 256 (shifts that differ by more than the
+%   window's width along some axis). Shifts that differ by a multiple of 256
+%   give the same pattern. A whole-unit shift changes no bit of the
+%   fractions within the cells when |X + shift| < 2^31 and X is a multiple
+%   of 2^-22 (a grid of step 1/64, say), save at whole numbers that change
+%   sign; otherwise X + shift rounds to the nearest double first.
 %
 %   Non-finite input: a NaN coordinate gives NaN, and so does an infinite
 %   coordinate or one outside the open range (-2^31, 2^31).
@@ -43,15 +83,30 @@
 %   Errors: a bad call is refused before any output is made, with a fixed
 %   message such as 'Input 2 must be the same size as input 1.'.
 %   Coordinates must be full (not sparse), real and of class double:
-%   convert with double(...).
+%   convert with double(...). A scalar Y or Z is not expanded: write
+%   0.5 + 0 * X for a constant.
+%
+%   Memory and time: a call holds its output about twice at its peak in
+%   Octave, 16 bytes per sample beyond the inputs (a 4096 x 4096 grid:
+%   0.27 GB), and runs about 30 ns per sample. A call cannot be
+%   interrupted with Ctrl-C until it returns: cut large jobs into tiles of
+%   rows (README, "Large fields").
 %
 %   Example: a fractal sum of four octaves on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 8, 256));
 %     V = zeros(size(X));
 %     for k = 0:3
-%       V = V + 0.5^k * gradnoise(2^k * X, 2^k * Y, k + 0.5);
+%       V = V + 0.5^k * gradnoise(2^k * X, 2^k * Y, (k + 0.5) + 0 * X);
 %     end
-%     imwrite((V / 1.875 + 1) / 2, 'gradnoise.png');
+%     imwrite((V / 1.875 / 1.0364 + 1) / 2, 'gradnoise.png');
+%
+%   Example: four unrelated patterns of one noise, from four shifts
+%     [X, Y] = meshgrid((0:127) / 32);        % 4 units across
+%     patterns = zeros(128, 128, 4);
+%     for k = 1:4
+%       shift = 37 * k;                       % whole units, 37 apart
+%       patterns(:, :, k) = gradnoise(X + shift, Y + 2 * shift, 0.5 + 0 * X);
+%     end
 %
 %   See also SIMPLEX, CELLNOISE.
 
@@ -94,16 +149,44 @@
 %!assert (isnan (gradnoise ([NaN Inf -Inf 3e9 -3e9 2^31 -2^31])))
 %!assert (isnan (gradnoise ([0.5 0.5], [0.5 NaN], [Inf 0.5])))
 %
-% The documented ranges hold over a spread of samples.
+% The documented extremes, and the largest value of an earlier, shorter
+% search: each point gives its value to the digits shown, within the
+% documented bound.
+%!test
+%! table = {
+%!   {787.35525669389, -672.48149221800, -250.50000000132},  1.036354, 1.0364
+%!   {-218.49999999800, 292.56433655925, -887.43566343824}, -1.024309, 1.0364
+%!   {-523.5, 926.5},                                         1,        1
+%!   {390.47189069676, -261.55852482995},                    -0.891868, 1
+%!   {775.5},                                                 0.5,      0.5
+%!   {127.5},                                                -0.5,      0.5
+%!   {-423.546028872, 428.484425365, -651.574615086},         1.020935, 1.0364
+%! };
+%! for n = 1:rows (table)
+%!   [p, value, bound] = table{n, :};
+%!   v = gradnoise (p{:});
+%!   assert (v, value, 5e-7);
+%!   assert (abs (v) <= bound);
+%! end
+%
+% The documented bounds and spread hold over a spread of samples.
 %!test
 %! t = (1:100000)';
 %! p = mod (t * [0.6180339887498949 0.7548776662466927 0.5698402909980532], 1) * 2000 - 1000;
 %! v3 = gradnoise (p(:, 1), p(:, 2), p(:, 3));
 %! v2 = gradnoise (p(:, 1), p(:, 2));
 %! v1 = gradnoise (p(:, 1));
-%! assert (all (abs (v3) < 1) && all (abs (v2) < 1) && all (abs (v1) <= 0.5));
+%! assert (all (abs (v3) <= 1.0364) && all (abs (v2) <= 1) && all (abs (v1) <= 0.5));
+%! assert (std (v3), 0.270, 0.005);
 %! assert (max (v3) > 0.8 && min (v3) < -0.8);
 %! assert (abs (mean (v3)) < 0.01);
+%
+% Flat runs along the x axis, none with Y and Z off the lattice.
+%!test
+%! x = (0:99999)' * (256 / 100000);
+%! assert (mean (gradnoise (x) == 0), 0.136, 0.01);
+%! assert (mean (gradnoise (x, 0.5 + 0 * x) == 0), 0.019, 0.005);
+%! assert (! any (gradnoise (x, 0.3 + 0 * x, 0.7 + 0 * x) == 0));
 %
 % The same coordinates give the same bits.
 %!test

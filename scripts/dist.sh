@@ -7,8 +7,8 @@
 # the flags of src/Makefile (the project's own: -std=c++17 -ffp-contract=off).
 #
 # The package holds DESCRIPTION, COPYING, INDEX, inst/ (the help file of
-# each module) and src/ (the module sources, the host header and the
-# Makefile). A module whose sources are not in this tree is left out.
+# each module, and noise_fractal_sum.m) and src/ (the module sources, the
+# host header and the Makefile). A module whose sources are not in this tree is left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -28,7 +28,7 @@ mkdir -p "$package/inst" "$package/src/host"
 
 cp DESCRIPTION COPYING "$package/"
 cp package/Makefile "$package/src/Makefile"
-cp host/mex_host.h "$package/src/host/"
+cp host/mex_host.h host/arguments.h host/truncation.h "$package/src/host/"
 
 # module name, the source that only that module has, its subsystem folder
 modules=()
@@ -45,10 +45,12 @@ gradnoise gradient/gradnoise_entry.cpp gradient
 simplex gradient/simplex_entry.cpp gradient
 MODULES
 
+cp inst/noise_fractal_sum.m "$package/inst/"
+
 {
   echo "noise >> Procedural noise"
   echo "Procedural noise"
-  echo " ${modules[*]}"
+  echo " ${modules[*]} noise_fractal_sum"
 } > "$package/INDEX"
 
 # The same tree gives the same bytes: fixed order, owner and times.

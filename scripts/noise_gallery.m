@@ -13,16 +13,14 @@ function files = noise_gallery(outdir, n)
 %     gradnoise_fractal.png    6 octaves of GRADNOISE (lacunarity 2, gain 0.5)
 %
 %   A picture whose module is not on the path is left out, with a note.
-%   The fractal sums use FRACTAL_SUM from the examples folder beside this
-%   one.
+%   The fractal sums use NOISE_FRACTAL_SUM, which the build puts beside the
+%   modules and the package installs with them.
 %
 %   See also CELLNOISE, SIMPLEX, GRADNOISE.
 
 if nargin < 2
   n = 512;
 end
-here = fileparts(mfilename('fullpath'));
-addpath(fullfile(fileparts(here), 'examples'));
 if ~exist(outdir, 'dir')
   mkdir(outdir);
 end
@@ -34,7 +32,7 @@ Z = 0.5 * ones(n);
 
 files = {};
 if exist('cellnoise') == 3
-  [D, ID] = cellnoise(2, 2 * X, 2 * Y, Z);   % about 100 cells
+  [D, ID] = cellnoise(2, 2 * X, 2 * Y, Z);   % 16 units across: 135 cells
   f1 = D(:, :, 1);
   f21 = D(:, :, 2) - D(:, :, 1);
   files{end + 1} = write(outdir, 'cellular_f1', ramp(f1 / 2, 'ice'));
@@ -52,7 +50,7 @@ for name = {'simplex', 'gradnoise'}
   noise = str2func(name);
   V = noise(X, Y, Z);
   files{end + 1} = write(outdir, name, min(max((V + 1) / 2, 0), 1));
-  F = fractal_sum(noise, 6, 2, 0.5, X / 2, Y / 2, Z);
+  F = noise_fractal_sum(noise, 6, 2, 0.5, X / 2, Y / 2, Z);
   files{end + 1} = write(outdir, [name '_fractal'], ramp((F / max(abs(F(:))) + 1) / 2, 'terrain'));
 end
 files = files';

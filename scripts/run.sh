@@ -1,10 +1,39 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds the modules, and runs the
-# demo in octave-cli, which writes its pictures and says where.
+# The main job: installs what the modules and the demo need where it is
+# missing, builds the three Octave modules with their help files, and runs
+# the demo in octave-cli, which writes its pictures and says where. The
+# build's own output goes to build/run_build.log and is shown only when the
+# build fails. The test command (scripts/test.sh) builds everything else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
 outdir="${1:-build/demo}"
-mkdir -p "$outdir"
-octave-cli --no-gui --norc --quiet --path build/octave scripts/demo.m "$outdir"
+bash scripts/setup.sh
+
+mkdir -p build "$outdir"
+log=build/run_build.log
+started=$SECONDS
+{
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+  # The modules and their help only; the target "modules" names them where
+  # the build has it.
+  if cmake --build build --target help | grep -qx '\.\.\. modules'; then
+    cmake --build build -j "$(nproc)" --target modules
+  else
+    cmake --build build -j "$(nproc)" --target cellnoise_octave gradnoise_octave simplex_octave
+  fi
+} > "$log" 2>&1 || {
+  cat "$log" >&2
+  echo "run: the build failed (its output is above and in $log)" >&2
+  exit 1
+}
+echo "run: built cellnoise, gradnoise and simplex into build/octave in $((SECONDS - started)) s"
+
+# Octave 7 prints this line on leaving after any call of a compiled
+# function; it is harmless, so it is kept out of what the demo shows.
+exit_line="error: ignoring const execution_exception& while preparing to exit"
+set +e
+octave-cli --no-gui --norc --quiet --path build/octave scripts/noise_demo.m "$outdir" 2>&1 \
+  | { grep -vxF "$exit_line" || true; }
+status=${PIPESTATUS[0]}
+set -e
+exit "$status"

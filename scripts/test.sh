@@ -20,7 +20,7 @@ cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== short fuzz"
-bash fuzz/run.sh "${NOISE_FUZZ_SECONDS:-20}"
+bash tests/hostile/run.sh "${NOISE_FUZZ_SECONDS:-20}"
 
 echo "== cross-build comparison"
 bash tools/cross_build.sh

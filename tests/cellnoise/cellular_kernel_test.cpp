@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "cellnoise/cellular_tables.h"
 #include "tests/support/bits.h"
+#include "tests/support/random.h"
 
 namespace noise {
 namespace {
@@ -38,12 +38,12 @@ Result evaluate(double x, double y, double z, std::int32_t levels) {
   return result;
 }
 
-TEST(CellularConstants, HaveTheirBitPatterns) {
-  EXPECT_EQ(bitsOf(kDensityAdjustment), 0x3FD97B4A2339C0ECull);
-  EXPECT_EQ(bitsOf(kInverseDensityAdjustment), 0x400417CA3F5539E6ull);
-  EXPECT_EQ(bitsOf(kFarSquaredDistance), 0x412E847FCCCCCCCDull);
-  EXPECT_EQ(bitsOf(kFractionScale), 0x3DF0000000000000ull);
+// The constants are written as hex floats; each must be the double nearest
+// its decimal value, so a slip in a hex digit shows here.
+TEST(CellularConstants, AreTheDoublesNearestTheirDecimals) {
+  EXPECT_EQ(kDensityAdjustment, 0.39815);
   EXPECT_EQ(kInverseDensityAdjustment, 1.0 / 0.39815);
+  EXPECT_EQ(kFarSquaredDistance, 999999.9);
 }
 
 TEST(CellularConstants, PointCountTableHasItsKnownMakeUp) {
@@ -262,17 +262,17 @@ Result exhaustive(const Point3& sample, std::int32_t levels) {
 }
 
 TEST(CellularNoise, PrunedSearchFindsWhatAnExhaustiveSearchFinds) {
-  std::mt19937_64 random(20261222);
-  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  noise_testing::SplitMix64 random(20261222);
+  const auto unit = [&random] { return random.uniform(-1.0, 1.0); };
   std::vector<Point3> samples;
   for (double scale : {1.0, 10.0, 1000.0, 1e6}) {
     for (int n = 0; n < 3000; ++n) {
-      samples.push_back({scale * unit(random), scale * unit(random), scale * unit(random)});
+      samples.push_back({scale * unit(), scale * unit(), scale * unit()});
     }
   }
   // Beside the top of the cube range, where the upper neighbour wraps around.
   const double wrapEdge = 2147483647.5 / kDensityAdjustment;
-  for (int n = 0; n < 1000; ++n) samples.push_back({wrapEdge + 0.5 * unit(random), 3 * unit(random), -0.0});
+  for (int n = 0; n < 1000; ++n) samples.push_back({wrapEdge + 0.5 * unit(), 3 * unit(), -0.0});
 
   for (std::size_t n = 0; n < samples.size(); ++n) {
     const Point3& sample = samples[n];
@@ -291,10 +291,12 @@ TEST(CellularNoise, PrunedSearchFindsWhatAnExhaustiveSearchFinds) {
 }
 
 TEST(CellularNoise, DistancesNeverDecreaseAndOffsetsMatchThem) {
-  std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> coordinate(-300.0, 300.0);
+  noise_testing::SplitMix64 random(7);
   for (int n = 0; n < 5000; ++n) {
-    const Result r = evaluate(coordinate(random), coordinate(random), coordinate(random), 5);
+    const double x = random.uniform(-300.0, 300.0);
+    const double y = random.uniform(-300.0, 300.0);
+    const double z = random.uniform(-300.0, 300.0);
+    const Result r = evaluate(x, y, z, 5);
     for (int k = 0; k < kMaxLevels; ++k) {
       if (k > 0) {
         ASSERT_LE(r.distances[k - 1], r.distances[k]);

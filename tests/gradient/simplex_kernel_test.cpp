@@ -18,20 +18,15 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr std::int32_t kMinInt = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 
-TEST(SimplexConstants, BitPatterns) {
-  EXPECT_EQ(bitsOf(noise::kSkewFactor), 0x3FD5555554F9B516ull);
-  EXPECT_EQ(bitsOf(noise::kUnskewFactor), 0x3FC55555560C95D4ull);
-  EXPECT_EQ(bitsOf(noise::kCorner2Offset), 0x3FD55555560C95D4ull);
-  EXPECT_EQ(bitsOf(noise::kCorner3Offset), 0x3FE000000089705Full);
-  EXPECT_EQ(bitsOf(noise::kRadiusSquared), 0x3F000000u);
-  EXPECT_EQ(bitsOf(noise::kSimplexScale), 0x42980000u);
-}
-
-TEST(SimplexConstants, AreTheDoublesNearestTheirDecimals) {
+// The constants are written as hex floats; each must be the value nearest
+// its decimal, so a slip in a hex digit shows here.
+TEST(SimplexConstants, AreTheValuesNearestTheirDecimals) {
   EXPECT_EQ(noise::kSkewFactor, 0.333333333);
   EXPECT_EQ(noise::kUnskewFactor, 0.166666667);
   EXPECT_EQ(noise::kCorner2Offset, 0.333333334);
   EXPECT_EQ(noise::kCorner3Offset, 0.500000001);
+  EXPECT_EQ(noise::kRadiusSquared, 0.5f);
+  EXPECT_EQ(noise::kSimplexScale, 76.0f);
   EXPECT_EQ(noise::kCorner2Offset, 2 * noise::kUnskewFactor);
   EXPECT_EQ(noise::kCorner3Offset, 3 * noise::kUnskewFactor);
   EXPECT_LT(noise::kSkewFactor, 1.0 / 3.0);

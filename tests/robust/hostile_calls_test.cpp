@@ -13,17 +13,19 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "fuzz/hostile_call.h"
+#include "tests/hostile/hostile_call.h"
+#include "tests/support/random.h"
 
 namespace {
 
-using robust::CallSpec;
-using robust::InputSpec;
-using robust::ModuleEntry;
+namespace hostile = noise_testing::hostile;
+
+using hostile::CallShape;
+using hostile::InputShape;
+using hostile::ModuleEntry;
 using standin::ClassId;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -35,36 +37,36 @@ struct Tally {
   std::map<std::string, long> messages;
 };
 
-class HostileCalls : public testing::TestWithParam<const char*> {
+// Loads one module by its file name; a module that is not built fails.
+class HostileCaller {
  protected:
-  void SetUp() override {
-    module_ = robust::findModule(GetParam());
+  void load(const char* name) {
+    module_ = hostile::findModule(name);
     ASSERT_NE(module_, nullptr);
-    if (!module_->available) GTEST_SKIP() << module_->name << " is not built in this tree";
     loaded_ = std::make_unique<standin::Module>(std::string(NOISE_MATLAB_MODULE_DIR "/") +
                                                 module_->name + NOISE_MATLAB_MODULE_SUFFIX);
   }
 
   // Makes one call and holds the module to its contract; returns false after
   // the first broken contract, so a sweep stops at its first finding.
-  bool check(const CallSpec& call, Tally* tally) {
-    robust::Verdict verdict;
+  bool check(const CallShape& call, Tally* tally) {
+    hostile::Verdict verdict;
     try {
-      verdict = robust::runCall(*module_, *loaded_, call);
+      verdict = hostile::runCall(*module_, *loaded_, call);
     } catch (const standin::HostFault& fault) {
       ADD_FAILURE() << module_->name << " misused the host: " << fault.what() << "\n"
-                    << robust::describeCall(call);
+                    << hostile::describeCall(call);
       return false;
     }
     if (!verdict.ran) return true;
     ++tally->calls;
     if (verdict.refused) {
       ++tally->refused;
-      ++tally->messages[robust::expectedMessage(*module_, call)];
+      ++tally->messages[hostile::expectedMessage(*module_, call)];
     }
     if (!verdict.failure.empty()) {
       ADD_FAILURE() << module_->name << ": " << verdict.failure << "\n"
-                    << robust::describeCall(call);
+                    << hostile::describeCall(call);
       return false;
     }
     return true;
@@ -74,14 +76,24 @@ class HostileCalls : public testing::TestWithParam<const char*> {
   std::unique_ptr<standin::Module> loaded_;
 };
 
+class HostileCalls : public HostileCaller, public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { load(GetParam()); }
+};
+
+class CellnoiseHostileCalls : public HostileCaller, public testing::Test {
+ protected:
+  void SetUp() override { load("cellnoise"); }
+};
+
 // A call the module accepts: levels 2 where there is a levels input, and
 // coordinate inputs of `grid` with distinct values.
-CallSpec goodCall(const ModuleEntry& module, int nrhs, int nlhs,
+CallShape goodCall(const ModuleEntry& module, int nrhs, int nlhs,
                   const std::vector<std::uint64_t>& grid) {
-  CallSpec call;
+  CallShape call;
   call.nlhs = nlhs;
   for (int k = 1; k <= nrhs; ++k) {
-    InputSpec input;
+    InputShape input;
     if (module.levelsInput && k == 1) {
       input.values = {2.0};
     } else {
@@ -112,14 +124,14 @@ TEST_P(HostileCalls, EveryCountClassFlagAndSizeAtEveryPosition) {
   Tally tally;
   for (int nrhs = 0; nrhs <= 6; ++nrhs) {
     for (int nlhs = 0; nlhs <= 7; ++nlhs) {
-      const CallSpec base = goodCall(*module_, nrhs, nlhs, {2, 3});
+      const CallShape base = goodCall(*module_, nrhs, nlhs, {2, 3});
       if (!check(base, &tally)) return;
       for (int p = 0; p < nrhs; ++p) {
         for (ClassId classId : kAllClasses) {
           for (int flags = 0; flags < 4; ++flags) {
             for (const std::vector<std::uint64_t>& dims : kHostileDims) {
-              CallSpec call = base;
-              InputSpec& input = call.inputs[p];
+              CallShape call = base;
+              InputShape& input = call.inputs[p];
               input.classId = classId;
               input.complex = flags & 1;
               input.sparse = flags & 2;
@@ -141,8 +153,7 @@ TEST_P(HostileCalls, EveryCountClassFlagAndSizeAtEveryPosition) {
               tally.refused);
 }
 
-TEST_P(HostileCalls, LevelsOfEveryKind) {
-  if (!module_->levelsInput) GTEST_SKIP() << module_->name << " has no levels input";
+TEST_F(CellnoiseHostileCalls, LevelsOfEveryKind) {
   const double levels[] = {1,    2,    3,     4,     5,          2.9,         5.99,
                            0.5,  0,    -0.0,  -3,    6,          kNaN,        kInf,
                            -kInf, 2147483648.0, 2147483647.0, -2147483649.0, 0x1p-1074,
@@ -152,7 +163,7 @@ TEST_P(HostileCalls, LevelsOfEveryKind) {
     for (int nlhs = 0; nlhs <= 5; ++nlhs) {
       for (const std::vector<std::uint64_t>& grid :
            std::vector<std::vector<std::uint64_t>>{{2, 3}, {0, 0}, {3, 0}, {2, 3, 2}}) {
-        CallSpec call = goodCall(*module_, module_->maxInputs, nlhs, grid);
+        CallShape call = goodCall(*module_, module_->maxInputs, nlhs, grid);
         call.inputs[0].values = {value};
         if (!check(call, &tally)) return;
       }
@@ -175,7 +186,7 @@ TEST_P(HostileCalls, SpecialCoordinateValues) {
   Tally tally;
   for (int nrhs = module_->firstCoordinate; nrhs <= module_->maxInputs; ++nrhs) {
     for (std::size_t shift = 0; shift < 3; ++shift) {
-      CallSpec call = goodCall(*module_, nrhs, module_->maxOutputs, {special.size(), 1});
+      CallShape call = goodCall(*module_, nrhs, module_->maxOutputs, {special.size(), 1});
       for (int k = module_->firstCoordinate; k <= nrhs; ++k) {
         std::vector<double>& values = call.inputs[k - 1].values;
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -201,7 +212,7 @@ std::vector<std::string> corpusFiles(const std::string& dir) {
 
 TEST_P(HostileCalls, FuzzSeedCorpus) {
   const std::vector<std::string> files =
-      corpusFiles(std::string(NOISE_FUZZ_CORPUS_DIR "/") + module_->name);
+      corpusFiles(std::string(NOISE_HOSTILE_CORPUS_DIR "/") + module_->name);
   ASSERT_FALSE(files.empty()) << "no seed corpus for " << module_->name;
   Tally tally;
   for (const std::string& file : files) {
@@ -209,24 +220,18 @@ TEST_P(HostileCalls, FuzzSeedCorpus) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
     SCOPED_TRACE(file);
-    if (!check(robust::decodeCall(*module_, bytes.data(), bytes.size()), &tally)) return;
+    if (!check(hostile::decodeCall(*module_, bytes.data(), bytes.size()), &tally)) return;
   }
   EXPECT_GT(tally.calls, 0);
 }
 
 TEST_P(HostileCalls, DeterministicRandomCalls) {
-  std::uint64_t state = 0x9E3779B97F4A7C15ull;
-  const auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  noise_testing::SplitMix64 random(0x9E3779B97F4A7C15ull);
   Tally tally;
   for (int n = 0; n < 20000; ++n) {
-    std::vector<std::uint8_t> bytes(8 + next() % 120);
-    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(next() >> 56);
-    if (!check(robust::decodeCall(*module_, bytes.data(), bytes.size()), &tally)) return;
+    std::vector<std::uint8_t> bytes(8 + random.next() % 120);
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random.next() >> 56);
+    if (!check(hostile::decodeCall(*module_, bytes.data(), bytes.size()), &tally)) return;
   }
   EXPECT_GT(tally.refused, 0);
   EXPECT_GT(tally.calls - tally.refused, 0);
@@ -238,25 +243,5 @@ INSTANTIATE_TEST_SUITE_P(Modules, HostileCalls,
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
-
-// The check-order model only ever predicts messages of the module's table.
-TEST(ModuleTable, ModelPredictsOnlyTableMessages) {
-  for (const ModuleEntry& module : robust::moduleTable()) {
-    const std::set<std::string> known(module.messages.begin(), module.messages.end());
-    EXPECT_EQ(known.size(), module.messages.size()) << module.name << " repeats a message";
-    for (int nrhs = 0; nrhs <= 6; ++nrhs) {
-      for (int nlhs = 0; nlhs <= 7; ++nlhs) {
-        for (const std::vector<std::uint64_t>& dims : kHostileDims) {
-          CallSpec call = goodCall(module, nrhs, nlhs, {2, 3});
-          if (nrhs > 0) call.inputs[nrhs - 1].dims = dims;
-          const std::string message = robust::expectedMessage(module, call);
-          if (!message.empty()) {
-            EXPECT_EQ(known.count(message), 1u) << module.name << ": " << message;
-          }
-        }
-      }
-    }
-  }
-}
 
 }  // namespace

@@ -22,16 +22,13 @@ end
 try
   check_elementwise_gateway('simplex');
 
+  % Spot checks of the module as Octave builds it; the full table of known
+  % values is the kernel's C++ test.
   golden = {
     [0 0 0],             0x32233571   % 9.5e-9: corner 3 passes the radius test
-    [-0 -0 -0],          0x32233571
-    [0.5 0.5 0.5],       0xB2233571   % -9.5e-9
-    [1 2 3],             0x32233571
-    [100.5 0 0],         0xBE17FFB2   % -0.14843634
     [12.25 -7.5 3.125],  0x3F33C0C4   % 0.70216012
     % Doubles nearest 0.1, 0.2, 0.3 round to the singles nearest.
     [0.1 0.2 0.3],       0x3F1D338D   % 0.61406785
-    [-0.1 -0.2 -0.3],    0xBF196ADA   % -0.59928668
   };
   for n = 1:rows(golden)
     [p, bits] = golden{n, :};

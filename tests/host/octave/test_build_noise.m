@@ -60,21 +60,20 @@ if exist(outdir, 'dir')
   rmdir(outdir, 's');
 end
 
-%% Every module whose sources exist, with flags of the user's that would
-%% contract multiply-adds where the processor has them
+%% Every module, with flags of the user's that would contract multiply-adds
+%% where the processor has them
 user_flags = '-O2 -march=native -ffp-contract=fast';
 setenv('CXXFLAGS', user_flags);
 log = evalc('built = build_noise(outdir, ''-v'');');
-if ~iscellstr(built) || ~any(strcmp(built, 'cellnoise'))
-  fail('cellnoise was not built; log:\n%s', log);
+if ~iscellstr(built)
+  fail('build_noise did not return the names of the modules it built; log:\n%s', log);
 end
 for name = {'cellnoise', 'gradnoise', 'simplex'}
-  if any(strcmp(built, name{1}))
-    if ~exist(fullfile(outdir, [name{1} '.mex']), 'file')
-      fail('%s is reported built but %s.mex is not in the output folder', name{1}, name{1});
-    end
-  elseif isempty(strfind(log, ['skipped ' name{1}]))
-    fail('%s was neither built nor reported skipped; log:\n%s', name{1}, log);
+  if ~any(strcmp(built, name{1}))
+    fail('%s was not built; log:\n%s', name{1}, log);
+  end
+  if ~exist(fullfile(outdir, [name{1} '.mex']), 'file')
+    fail('%s is reported built but %s.mex is not in the output folder', name{1}, name{1});
   end
 end
 check_compile_flags('with the user''s CXXFLAGS', compile_lines(log, cellnoise_sources), root);

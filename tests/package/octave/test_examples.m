@@ -1,17 +1,13 @@
 % Runs every example under examples/ into a temporary folder and checks the
-% pictures it writes; checks fractal_sum against the sum written out by
-% hand, by bit pattern. An example whose modules are not built is skipped.
-% Exits with status 1 at the first failed check, 0 when all pass.
+% pictures it writes (noise_fractal_sum is checked by its own test blocks).
+% A module that is not built fails the test. Exits with status 1 at the
+% first failed check, 0 when all pass.
 1;
 
 function check(condition, what)
   if ~condition
     error('%s', what);
   end
-end
-
-function b = bits(v)
-  b = typecast(double(v(:)), 'uint64');
 end
 
 root = fileparts(fileparts(fileparts(fileparts(mfilename('fullpath')))));
@@ -37,10 +33,8 @@ try
   for e = 1:rows(examples)
     [example, modules, pictures] = examples{e, :};
     missing = modules(cellfun(@(m) exist(m) ~= 3, modules));
-    if ~isempty(missing)
-      printf('test_examples: %s skipped, not built: %s\n', example, strjoin(missing, ', '));
-      continue;
-    end
+    check(isempty(missing), sprintf('%s needs modules that are not built: %s', example, ...
+                                    strjoin(missing, ', ')));
     folder = fullfile(work, example);
     mkdir(folder);
     evalc('files = feval(example, folder);');
@@ -62,39 +56,15 @@ try
 
   % Voronoi cells: every pixel of one cell has the colour its id gives,
   % wherever the border darkening does not reach.
-  if exist('cellnoise') == 3
-    picture = double(imread(fullfile(work, 'voronoi_example', 'voronoi.png')));
-    [X, Y] = meshgrid((0:255) * (24 / 256));
-    [D, ID] = cellnoise(2, X, Y);
-    inside = D(:, :, 2) - D(:, :, 1) >= 0.15;
-    for c = 1:3
-      expected = round(255 * (0.35 + 0.65 * mod(floor(ID(:, :, 1) / 256 ^ (c - 1)), 256) / 255));
-      channel = picture(:, :, c);
-      check(isequal(channel(inside), expected(inside)), 'voronoi: a cell is not one colour');
-    end
+  picture = double(imread(fullfile(work, 'voronoi_example', 'voronoi.png')));
+  [X, Y] = meshgrid((0:255) * (24 / 256));
+  [D, ID] = cellnoise(2, X, Y);
+  inside = D(:, :, 2) - D(:, :, 1) >= 0.15;
+  for c = 1:3
+    expected = round(255 * (0.35 + 0.65 * mod(floor(ID(:, :, 1) / 256 ^ (c - 1)), 256) / 255));
+    channel = picture(:, :, c);
+    check(isequal(channel(inside), expected(inside)), 'voronoi: a cell is not one colour');
   end
-
-  % fractal_sum: one octave is the noise itself; three are the weighted,
-  % shifted layers in this order, divided by the sum of the weights.
-  x = linspace(-3, 5, 101);
-  y = linspace(2, -1, 101);
-  layers = {@(x, y) x .* 0.5 + y, 'a plain function'};
-  for name = {'gradnoise', 'simplex'}
-    if exist(name{1}) == 3
-      layers(end + 1, :) = {str2func(name{1}), name{1}};
-    end
-  end
-  shift = [0.3183 0.5772 0.7071];
-  for n = 1:rows(layers)
-    [noise, what] = layers{n, :};
-    check(isequal(bits(fractal_sum(noise, 1, 2, 0.5, x, y)), bits(noise(x, y))), ...
-          ['fractal_sum of one octave of ' what]);
-    by_hand = ((noise(x, y) + 0.6 * noise(3 * x + shift(1), 3 * y + shift(2))) + ...
-               0.36 * noise(9 * x + 2 * shift(1), 9 * y + 2 * shift(2))) / 1.96;
-    check(isequal(bits(fractal_sum(noise, 3, 3, 0.6, x, y)), bits(by_hand)), ...
-          ['fractal_sum of three octaves of ' what]);
-  end
-  printf('test_examples: fractal_sum checked\n');
 catch err
   fprintf(2, 'test_examples FAILED: %s\n', err.message);
   status = 1;

@@ -1,6 +1,6 @@
-% The picture gallery: noise_gallery writes one PNG per picture for every
-% module that is built, names them, and makes the same pictures as the
-% small gallery committed under docs/. Exits with status 1 at the first
+% The picture gallery: noise_gallery writes one PNG per picture of every
+% module, names them, and makes the same pictures as the small gallery
+% committed under docs/. Exits with status 1 at the first
 % failed check, 0 when all pass.
 1;
 
@@ -27,15 +27,10 @@ try
   output = evalc('files = noise_gallery(work, 256);');
   expected = {};
   for g = 1:rows(gallery)
-    if exist(gallery{g, 1}) == 3
-      expected = [expected cellfun(@(name) fullfile(work, [name '.png']), gallery{g, 2}, ...
-                                   'UniformOutput', false)];
-    else
-      check(~isempty(strfind(output, [gallery{g, 1} ' is not built'])), ...
-            ['no note for the missing ' gallery{g, 1}]);
-    end
+    check(exist(gallery{g, 1}) == 3, [gallery{g, 1} ' is not built']);
+    expected = [expected cellfun(@(name) fullfile(work, [name '.png']), gallery{g, 2}, ...
+                                 'UniformOutput', false)];
   end
-  check(~isempty(expected), 'no module is built');
   check(isequal(files(:)', expected), 'the gallery returns other file names');
   listed = dir(fullfile(work, '*.png'));
   check(numel(listed) == numel(expected), 'the gallery folder holds other files');

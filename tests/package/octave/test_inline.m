@@ -1,16 +1,18 @@
 % Runs the %!test and %!error blocks of each help file (Octave's `test`)
-% against the module built beside it. Exits with status 1 when a block
-% fails, 0 when all pass.
+% against the module built beside it, and those of noise_fractal_sum, the
+% package's function, which the build puts beside the modules. Exits with
+% status 1 when one of them is missing or a block fails, 0 when all pass.
 failed = false;
-for name = {'cellnoise', 'gradnoise', 'simplex'}
+for name = {'cellnoise', 'gradnoise', 'simplex', 'noise_fractal_sum'}
   name = name{1};
-  if exist(name) ~= 3
-    printf('test_inline: %s is not built, skipped\n', name);
+  if exist(name) ~= 3 && exist(name) ~= 2
+    fprintf(2, 'test_inline FAILED: %s is not on the path\n', name);
+    failed = true;
     continue;
   end
   [passed, total] = test(name, 'quiet', stdout);
   printf('test_inline: %s: %d of %d blocks passed\n', name, passed, total);
-  if passed ~= total
+  if total == 0 || passed ~= total
     failed = true;
   end
 end

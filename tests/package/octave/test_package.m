@@ -52,8 +52,11 @@ spread = {
 
 status = 0;
 try
-  built = known(cellfun(@(name) exist(name) == 3, known(:, 1)), :);
-  check(~isempty(built), 'no module is built');
+  % Every module is part of the package: one that is not built fails.
+  for name = known(:, 1)'
+    check(exist(name{1}) == 3, [name{1} ' is not built']);
+  end
+  built = known;
   build_folder = fileparts(which(built{1, 1}));
 
   % What the project's build gives.
@@ -101,11 +104,9 @@ try
     check(~isempty(strfind(shown, [upper(name) '  '])), sprintf('help %s after pkg load', name));
     printf('test_package: %s installed, same bits as the build\n', name);
   end
-  % A module whose sources are not in the tree is not in the package.
-  for name = setdiff(known(:, 1), built(:, 1))'
-    check(isempty(which(name{1})), [name{1} ' is installed but not built here']);
-    printf('test_package: %s is not built, skipped\n', name{1});
-  end
+  % The package's own function comes with it.
+  check(strncmp(which('noise_fractal_sum'), install_folder, numel(install_folder)), ...
+        'noise_fractal_sum is not installed with the package');
 
   pkg('unload', 'noise');
   pkg('uninstall', '-local', 'noise');

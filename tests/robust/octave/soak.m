@@ -64,7 +64,8 @@ totalBad = 0;
 for m = modules
   name = m.name;
   if exist(name) ~= 3
-    printf('soak: %s is not built, skipped\n', name);
+    printf('soak: %s is not built\n', name);
+    failures = failures + 1;
     continue;
   end
   if m.levels

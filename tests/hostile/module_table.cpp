@@ -1,17 +1,13 @@
-#include "fuzz/module_table.h"
+#include "tests/hostile/module_table.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
-namespace robust {
+#include "tests/support/bits.h"
+
+namespace noise_testing {
+namespace hostile {
 namespace {
-
-std::uint64_t bits(double value) {
-  std::uint64_t b;
-  std::memcpy(&b, &value, sizeof b);
-  return b;
-}
 
 const char* nonNegative(double value) {
   if (std::isnan(value)) return nullptr;
@@ -29,7 +25,8 @@ const char* featureId(double value) {
 // A simplex result is a single-precision value widened to double.
 const char* singlePrecision(double value) {
   if (std::isnan(value)) return nullptr;
-  if (bits(static_cast<double>(static_cast<float>(value))) != bits(value)) {
+  if (testing_bits::bitsOf(static_cast<double>(static_cast<float>(value))) !=
+      testing_bits::bitsOf(value)) {
     return "a value that single precision cannot hold";
   }
   return nullptr;
@@ -70,25 +67,15 @@ std::vector<std::string> elementwiseMessages() {
   return messages;
 }
 
-#ifndef NOISE_HAVE_CELLNOISE
-#define NOISE_HAVE_CELLNOISE 0
-#endif
-#ifndef NOISE_HAVE_GRADNOISE
-#define NOISE_HAVE_GRADNOISE 0
-#endif
-#ifndef NOISE_HAVE_SIMPLEX
-#define NOISE_HAVE_SIMPLEX 0
-#endif
-
 }  // namespace
 
 const std::vector<ModuleEntry>& moduleTable() {
   static const std::vector<ModuleEntry> table = {
-      {"cellnoise", NOISE_HAVE_CELLNOISE != 0, 2, 4, 5, true, 5, 2, OutputShape::Pages,
+      {"cellnoise", 2, 4, 5, true, 5, 2, OutputLayout::Pages,
        {nonNegative, featureId}, cellnoiseMessages()},
-      {"gradnoise", NOISE_HAVE_GRADNOISE != 0, 1, 3, 1, false, 1, 1, OutputShape::Plain,
+      {"gradnoise", 1, 3, 1, false, 1, 1, OutputLayout::Plain,
        {}, elementwiseMessages()},
-      {"simplex", NOISE_HAVE_SIMPLEX != 0, 1, 3, 1, false, 1, 1, OutputShape::Plain,
+      {"simplex", 1, 3, 1, false, 1, 1, OutputLayout::Plain,
        {singlePrecision}, elementwiseMessages()},
   };
   return table;
@@ -101,4 +88,5 @@ const ModuleEntry* findModule(const std::string& name) {
   return nullptr;
 }
 
-}  // namespace robust
+}  // namespace hostile
+}  // namespace noise_testing

@@ -1,13 +1,16 @@
-#include "fuzz/hostile_call.h"
+#include "tests/hostile/hostile_call.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <sstream>
 
-namespace robust {
+#include "host/truncation.h"
+#include "tests/support/bits.h"
+
+namespace noise_testing {
+namespace hostile {
 namespace {
 
 using standin::ClassId;
@@ -91,21 +94,9 @@ constexpr std::size_t countOf(const T (&)[N]) {
   return N;
 }
 
-double fromBits(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-std::uint64_t bitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 double decodeValue(ByteReader& in) {
   const std::uint8_t kind = in.byte();
-  if (kind < 64) return fromBits(in.word());
+  if (kind < 64) return testing_bits::doubleFromBits(in.word());
   if (kind < 128) return kSpecialValues[in.byte() % countOf(kSpecialValues)];
   // A small integer scaled by a power of two from 2^-24 to 2^39: lattice
   // values, halves, and magnitudes around every cell size.
@@ -135,15 +126,15 @@ std::vector<std::uint64_t> hostDims(std::vector<std::uint64_t> dims) {
 
 // mxGetM and mxGetN as the host counts them (columns wrap modulo 2^64, as a
 // product of unsigned 64-bit sizes does).
-std::uint64_t rowsOf(const InputSpec& input) { return hostDims(input.dims)[0]; }
-std::uint64_t columnsOf(const InputSpec& input) {
+std::uint64_t rowsOf(const InputShape& input) { return hostDims(input.dims)[0]; }
+std::uint64_t columnsOf(const InputShape& input) {
   const std::vector<std::uint64_t> dims = hostDims(input.dims);
   std::uint64_t columns = 1;
   for (std::size_t d = 1; d < dims.size(); ++d) columns *= dims[d];
   return columns;
 }
 
-bool elementCount(const InputSpec& input, std::uint64_t* count) {
+bool elementCount(const InputShape& input, std::uint64_t* count) {
   std::uint64_t n = 1;
   for (std::uint64_t d : hostDims(input.dims)) {
     if (__builtin_mul_overflow(n, d, &n)) return false;
@@ -154,20 +145,15 @@ bool elementCount(const InputSpec& input, std::uint64_t* count) {
 
 std::string position(int k) { return std::to_string(k); }
 
-std::int32_t truncateToInt32(double value) {
-  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<std::int32_t>(value);
-  return std::numeric_limits<std::int32_t>::min();
-}
-
-bool isDoubleReal(const InputSpec& input) {
+bool isDoubleReal(const InputShape& input) {
   return input.classId == ClassId::Double && !input.complex;
 }
 
-double valueAt(const InputSpec& input, std::size_t i) {
+double valueAt(const InputShape& input, std::size_t i) {
   return i < input.values.size() ? input.values[i] : 0.0;
 }
 
-standin::ArrayPtr makeArray(const InputSpec& input) {
+standin::ArrayPtr makeArray(const InputShape& input) {
   if (isHollow(input)) return standin::createHollow(input.classId, input.dims);
   standin::ArrayPtr array =
       standin::createArray(input.classId, input.dims, input.complex, input.sparse);
@@ -181,14 +167,14 @@ standin::ArrayPtr makeArray(const InputSpec& input) {
 
 }  // namespace
 
-bool isHollow(const InputSpec& input) {
+bool isHollow(const InputShape& input) {
   std::uint64_t count = 0;
   return !elementCount(input, &count) || count > kMaxAllocatedElements;
 }
 
-CallSpec decodeCall(const ModuleEntry& module, const std::uint8_t* data, std::size_t size) {
+CallShape decodeCall(const ModuleEntry& module, const std::uint8_t* data, std::size_t size) {
   ByteReader in(data, size);
-  CallSpec call;
+  CallShape call;
   const std::uint8_t counts = in.byte();
   int nrhs;
   if (counts & 0x80) {  // counts the module accepts
@@ -204,7 +190,7 @@ CallSpec decodeCall(const ModuleEntry& module, const std::uint8_t* data, std::si
   for (int d = 0; d < 2 + gridForm % 3; ++d) grid.push_back(in.byte() % 5);
 
   for (int k = 1; k <= nrhs; ++k) {
-    InputSpec input;
+    InputShape input;
     const std::uint8_t form = in.byte();
     const bool levels = module.levelsInput && k == 1;
     if (form < 160) {  // what the module asks for
@@ -233,25 +219,25 @@ CallSpec decodeCall(const ModuleEntry& module, const std::uint8_t* data, std::si
   return call;
 }
 
-std::string expectedMessage(const ModuleEntry& module, const CallSpec& call) {
+std::string expectedMessage(const ModuleEntry& module, const CallShape& call) {
   const int nrhs = static_cast<int>(call.inputs.size());
   if (nrhs < module.minInputs) return "Too few input arguments.";
   if (nrhs > module.maxInputs) return "Too many input arguments.";
   if (call.nlhs > module.maxOutputs) return "Too many output arguments.";
   std::uint64_t levels = 1;
   if (module.levelsInput) {
-    const InputSpec& input = call.inputs[0];
+    const InputShape& input = call.inputs[0];
     if (!isDoubleReal(input) || input.sparse || rowsOf(input) != 1 || columnsOf(input) != 1) {
       return "Input 1 must be a noncomplex scalar double.";
     }
-    const std::int32_t value = truncateToInt32(valueAt(input, 0));
+    const std::int32_t value = noise::truncateToInt32(valueAt(input, 0));
     if (value <= 0) return "The number of levels must be > 0";
     if (value > module.maxLevels) return "The maximum number of levels is " +
                                          std::to_string(module.maxLevels);
     levels = static_cast<std::uint64_t>(value);
   }
   const int first = module.firstCoordinate;
-  const InputSpec& grid = call.inputs[first - 1];
+  const InputShape& grid = call.inputs[first - 1];
   const std::string x = position(first);
   if (!isDoubleReal(grid)) return "Input " + x + " must be a noncomplex double array.";
   if (grid.sparse) return "Input " + x + " must be a full double array, not sparse.";
@@ -262,7 +248,7 @@ std::string expectedMessage(const ModuleEntry& module, const CallSpec& call) {
     return "Input " + x + " has too many elements.";
   }
   for (int k = first + 1; k <= nrhs; ++k) {
-    const InputSpec& input = call.inputs[k - 1];
+    const InputShape& input = call.inputs[k - 1];
     const std::string n = position(k);
     if (!isDoubleReal(input)) return "Input " + n + " must be a noncomplex double array.";
     if (input.sparse) return "Input " + n + " must be a full double array, not sparse.";
@@ -273,12 +259,12 @@ std::string expectedMessage(const ModuleEntry& module, const CallSpec& call) {
   return "";
 }
 
-Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const CallSpec& raw) {
+Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const CallShape& raw) {
   Verdict verdict;
   // A hollow array has neither an imaginary part nor a sparse form.
-  CallSpec call = raw;
+  CallShape call = raw;
   bool anyHollow = false;
-  for (InputSpec& input : call.inputs) {
+  for (InputShape& input : call.inputs) {
     if (isHollow(input)) {
       input.complex = false;
       input.sparse = false;
@@ -292,7 +278,7 @@ Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const 
 
   std::vector<standin::ArrayPtr> arrays;
   std::vector<const mxArray*> inputs;
-  for (const InputSpec& input : call.inputs) {
+  for (const InputShape& input : call.inputs) {
     arrays.push_back(makeArray(input));
     inputs.push_back(arrays.back().get());
   }
@@ -337,13 +323,15 @@ Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const 
     verdict.failure = "left " + std::to_string(outcome.strayArrays) + " stray arrays";
     return verdict;
   }
-  const InputSpec& grid = call.inputs[module.firstCoordinate - 1];
+  const InputShape& grid = call.inputs[module.firstCoordinate - 1];
   std::uint64_t levels = 1;
-  if (module.levelsInput) levels = std::uint64_t(truncateToInt32(valueAt(call.inputs[0], 0)));
+  if (module.levelsInput) {
+    levels = std::uint64_t(noise::truncateToInt32(valueAt(call.inputs[0], 0)));
+  }
   std::vector<std::uint64_t> dims = {rowsOf(grid), columnsOf(grid)};
-  if (module.shape == OutputShape::Pages) dims.push_back(levels);
+  if (module.layout == OutputLayout::Pages) dims.push_back(levels);
   const std::uint64_t count = dims[0] * dims[1] * (dims.size() > 2 ? dims[2] : 1);
-  const int owed = module.shape == OutputShape::Pages ? std::max(call.nlhs, 1) : 1;
+  const int owed = module.layout == OutputLayout::Pages ? std::max(call.nlhs, 1) : 1;
 
   for (int j = 0; j < static_cast<int>(outcome.outputs.size()); ++j) {
     const mxArray* out = outcome.outputs[j].get();
@@ -365,7 +353,7 @@ Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const 
     const ValueRule rule =
         j < static_cast<int>(module.outputRules.size()) ? module.outputRules[j] : nullptr;
     for (std::uint64_t i = 0; i < count; ++i) {
-      if (bitsOf(data[i]) == standin::kPoisonBits) {
+      if (testing_bits::bitsOf(data[i]) == standin::kPoisonBits) {
         wrong << "output " << j + 1 << " element " << i << " never written; ";
         break;
       }
@@ -381,13 +369,13 @@ Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const 
   return verdict;
 }
 
-std::string describeCall(const CallSpec& call) {
+std::string describeCall(const CallShape& call) {
   static const char* const names[] = {"double", "single", "int8",   "uint8",  "int16",  "uint16",
                                       "int32",  "uint32", "int64",  "uint64", "logical", "char"};
   std::ostringstream out;
   out << "nlhs=" << call.nlhs << " nrhs=" << call.inputs.size();
   for (std::size_t k = 0; k < call.inputs.size(); ++k) {
-    const InputSpec& input = call.inputs[k];
+    const InputShape& input = call.inputs[k];
     out << "\n  input " << k + 1 << ": " << names[static_cast<int>(input.classId)]
         << (input.complex ? " complex" : "") << (input.sparse ? " sparse" : "")
         << (isHollow(input) ? " hollow" : "") << " dims [";
@@ -406,4 +394,5 @@ std::string describeCall(const CallSpec& call) {
   return out.str();
 }
 
-}  // namespace robust
+}  // namespace hostile
+}  // namespace noise_testing

@@ -1,7 +1,8 @@
 % The main job's demo: the gallery of pictures made with the noise modules,
-% written as PNG files into one folder.
+% written as PNG files into one folder. Named so as not to shadow Octave's
+% own demo function.
 %
-%   octave-cli --path <folder of the modules> scripts/demo.m [OUTDIR]
+%   octave-cli --path <folder of the modules> scripts/noise_demo.m [OUTDIR]
 %
 % OUTDIR defaults to the current folder. The gallery says where each picture
 % went; a module that is not on the path is left out with a note.

@@ -12,24 +12,25 @@
 // inputs and made no output, or it filled every output it owes with the right
 // dimensions, left no element unwritten, and broke no output value rule.
 // A module that misuses the host (a HostFault) is not caught here.
-#ifndef NOISE_FUZZ_HOSTILE_CALL_H
-#define NOISE_FUZZ_HOSTILE_CALL_H
+#ifndef NOISE_TESTS_HOSTILE_HOSTILE_CALL_H
+#define NOISE_TESTS_HOSTILE_HOSTILE_CALL_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "fuzz/module_table.h"
 #include "host/standin/module_loader.h"
+#include "tests/hostile/module_table.h"
 
-namespace robust {
+namespace noise_testing {
+namespace hostile {
 
 // Arrays of more elements than this are made hollow: they report their size
 // but hold no data.
 inline constexpr std::uint64_t kMaxAllocatedElements = 4096;
 
-struct InputSpec {
+struct InputShape {
   standin::ClassId classId = standin::ClassId::Double;
   bool complex = false;
   bool sparse = false;
@@ -37,19 +38,19 @@ struct InputSpec {
   std::vector<double> values;  // real part of a double array, column-major; the rest is 0
 };
 
-struct CallSpec {
+struct CallShape {
   int nlhs = 1;
-  std::vector<InputSpec> inputs;
+  std::vector<InputShape> inputs;
 };
 
-CallSpec decodeCall(const ModuleEntry& module, const std::uint8_t* data, std::size_t size);
+CallShape decodeCall(const ModuleEntry& module, const std::uint8_t* data, std::size_t size);
 
 // True when the array for `input` is hollow (too many elements to allocate).
-bool isHollow(const InputSpec& input);
+bool isHollow(const InputShape& input);
 
 // The message the module's check order gives for `call`, or "" when every
 // check passes.
-std::string expectedMessage(const ModuleEntry& module, const CallSpec& call);
+std::string expectedMessage(const ModuleEntry& module, const CallShape& call);
 
 struct Verdict {
   bool ran = false;      // false: a call the stand-in host cannot serve (an accepted
@@ -58,10 +59,11 @@ struct Verdict {
   std::string failure;   // what the module did wrong; empty when it kept its contract
 };
 
-Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const CallSpec& call);
+Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const CallShape& call);
 
-std::string describeCall(const CallSpec& call);
+std::string describeCall(const CallShape& call);
 
-}  // namespace robust
+}  // namespace hostile
+}  // namespace noise_testing
 
 #endif

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "fuzz/hostile_call.h"
+#include "tests/hostile/hostile_call.h"
 
 namespace {
 
-const robust::ModuleEntry* module = nullptr;
+namespace hostile = noise_testing::hostile;
+
+const hostile::ModuleEntry* module = nullptr;
 std::unique_ptr<standin::Module> loaded;
 unsigned long long calls = 0;
 unsigned long long refusals = 0;
@@ -24,7 +26,7 @@ void report() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  module = robust::findModule(NOISE_FUZZ_MODULE);
+  module = hostile::findModule(NOISE_FUZZ_MODULE);
   if (module == nullptr) std::abort();
   // Loaded before the first input, so its coverage counters are seen.
   loaded = std::make_unique<standin::Module>(NOISE_MATLAB_MODULE_DIR "/" NOISE_FUZZ_MODULE
@@ -34,13 +36,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const robust::CallSpec call = robust::decodeCall(*module, data, size);
-  robust::Verdict verdict;
+  const hostile::CallShape call = hostile::decodeCall(*module, data, size);
+  hostile::Verdict verdict;
   try {
-    verdict = robust::runCall(*module, *loaded, call);
+    verdict = hostile::runCall(*module, *loaded, call);
   } catch (const standin::HostFault& fault) {
     std::fprintf(stderr, "%s misused the host: %s\n%s\n", NOISE_FUZZ_MODULE, fault.what(),
-                 robust::describeCall(call).c_str());
+                 hostile::describeCall(call).c_str());
     std::abort();
   }
   if (!verdict.ran) return 0;
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ++(verdict.refused ? refusals : acceptances);
   if (!verdict.failure.empty()) {
     std::fprintf(stderr, "%s broke its contract: %s\n%s\n", NOISE_FUZZ_MODULE,
-                 verdict.failure.c_str(), robust::describeCall(call).c_str());
+                 verdict.failure.c_str(), hostile::describeCall(call).c_str());
     std::abort();
   }
   return 0;
