@@ -1,16 +1,21 @@
 #include "bench/kernel_rows.h"
 
+#include <cstdio>
+#include <list>
+#include <string>
+
 #include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_kernel.h"
-#include "gradient/batch_kernels.h"
-#include "gradient/cpu_features.h"
+#include "gradient/run_kernels.h"
+#include "simd/variant.h"
 
 namespace bench {
 namespace {
 
-// The reference kernel, one sample per call, as the plain gateway uses it.
-double runCellularScalar(const double* xs, const double* ys, const double* zs, std::int64_t n,
-                         int levels) {
+// cellularNoise called once per sample, as the plain block kernel calls it,
+// without the block's scratch layout.
+double runCellularPerSample(const double* xs, const double* ys, const double* zs, std::int64_t n,
+                            int levels) {
   double distances[noise::kMaxLevels];
   noise::Point3 offsets[noise::kMaxLevels];
   std::uint32_t featureIds[noise::kMaxLevels];
@@ -39,25 +44,24 @@ double runCellularBlocksWith(noise::CellularBlockKernel kernel, const double* xs
   return sum;
 }
 
-template <noise::CellularBlockKernel kKernel>
+template <noise::Variant kVariant>
 double runCellularBlocks(const double* xs, const double* ys, const double* zs, std::int64_t n,
                          int levels) {
-  return runCellularBlocksWith(kKernel, xs, ys, zs, n, levels);
+  return runCellularBlocksWith(noise::cellularBlockKernelFor(kVariant), xs, ys, zs, n, levels);
 }
 
 // The variant the gateway would choose on this processor.
-double runCellularDispatched(const double* xs, const double* ys, const double* zs, std::int64_t n,
-                             int levels) {
+double runCellularSelected(const double* xs, const double* ys, const double* zs, std::int64_t n,
+                           int levels) {
   return runCellularBlocksWith(noise::selectCellularBlockKernel(), xs, ys, zs, n, levels);
 }
 
-// A gradient run kernel over the whole array, in runs of 2^16 samples into
-// one scratch run, summing one result of each.
-using GradientRun = void (*)(const double*, const double*, const double*, double*, std::int32_t);
+// A run kernel over the whole array, in runs of 2^16 samples into one
+// scratch run, summing one result of each.
 constexpr std::int64_t kRunSamples = std::int64_t{1} << 16;
 
-double runGradientKernel(GradientRun kernel, const double* xs, const double* ys, const double* zs,
-                         std::int64_t n) {
+double runRunKernel(noise::RunKernel kernel, const double* xs, const double* ys, const double* zs,
+                    std::int64_t n) {
   static std::vector<double> out(kRunSamples);
   double sum = 0.0;
   for (std::int64_t start = 0; start < n; start += kRunSamples) {
@@ -70,44 +74,83 @@ double runGradientKernel(GradientRun kernel, const double* xs, const double* ys,
   return sum;
 }
 
-// An AVX2 row does nothing on a processor without AVX2.
-template <GradientRun kKernel, bool kNeedsAvx2 = false>
+template <noise::Variant kVariant>
 double runGradient(const double* xs, const double* ys, const double* zs, std::int64_t n, int) {
-  if (kNeedsAvx2 && !noise::cpuHasAvx2()) return 0.0;
-  return runGradientKernel(kKernel, xs, ys, zs, n);
+  return runRunKernel(noise::gradientRunFor(kVariant), xs, ys, zs, n);
+}
+template <noise::Variant kVariant>
+double runSimplex(const double* xs, const double* ys, const double* zs, std::int64_t n, int) {
+  return runRunKernel(noise::simplexRunFor(kVariant), xs, ys, zs, n);
 }
 
 // The variants the gradnoise and simplex modules choose on this processor.
-double runGradnoiseDispatched(const double* xs, const double* ys, const double* zs,
-                              std::int64_t n, int) {
-  return runGradientKernel(noise::cpuHasAvx2() ? noise::gradientRunAvx2 : noise::gradientRunSse2,
-                           xs, ys, zs, n);
+double runGradientSelected(const double* xs, const double* ys, const double* zs, std::int64_t n,
+                           int) {
+  return runRunKernel(noise::gradientRun, xs, ys, zs, n);
 }
-double runSimplexDispatched(const double* xs, const double* ys, const double* zs, std::int64_t n,
-                            int) {
-  return runGradientKernel(noise::cpuHasAvx2() ? noise::simplexRunAvx2 : noise::simplexRunSse2,
-                           xs, ys, zs, n);
+double runSimplexSelected(const double* xs, const double* ys, const double* zs, std::int64_t n,
+                          int) {
+  return runRunKernel(noise::simplexRun, xs, ys, zs, n);
+}
+
+using RowRun = double (*)(const double*, const double*, const double*, std::int64_t, int);
+
+// One kernel in every variant, in the order of noise::kAllVariants.
+struct KernelVariants {
+  const char* kernel;
+  int maxLevels;
+  RowRun perVariant[4];
+  RowRun selected;
+};
+
+const KernelVariants kKernels[] = {
+    {"cellular_block", noise::kMaxLevels,
+     {runCellularBlocks<noise::Variant::kPlain>, runCellularBlocks<noise::Variant::kSse2>,
+      runCellularBlocks<noise::Variant::kAvx2>, runCellularBlocks<noise::Variant::kNeon>},
+     runCellularSelected},
+    {"gradnoise", 1,
+     {runGradient<noise::Variant::kPlain>, runGradient<noise::Variant::kSse2>,
+      runGradient<noise::Variant::kAvx2>, runGradient<noise::Variant::kNeon>},
+     runGradientSelected},
+    {"simplex", 1,
+     {runSimplex<noise::Variant::kPlain>, runSimplex<noise::Variant::kSse2>,
+      runSimplex<noise::Variant::kAvx2>, runSimplex<noise::Variant::kNeon>},
+     runSimplexSelected},
+};
+
+// "cellular_block_sse2" and the like, kept for the life of the process.
+const char* rowName(const char* kernel, const char* suffix) {
+  static std::list<std::string> names;
+  std::string name = std::string(kernel) + "_" + suffix;
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  names.push_back(name);
+  return names.back().c_str();
 }
 
 }  // namespace
 
-// One line per kernel.
+// One row per kernel and variant that this processor runs, and one for the
+// variant each module picks; a variant left out is named on stderr.
 const std::vector<KernelRow>& kernelRows() {
-  static const std::vector<KernelRow> rows = {
-      {"cellular_scalar", noise::kMaxLevels, runCellularScalar},
-      {"cellular_block_scalar", noise::kMaxLevels,
-       runCellularBlocks<noise::cellularNoiseBlockScalar>},
-      {"cellular_block_sse2", noise::kMaxLevels, runCellularBlocks<noise::cellularNoiseBlockSse2>},
-      {"cellular_block_dispatched", noise::kMaxLevels, runCellularDispatched},
-      {"gradnoise_scalar", 1, runGradient<noise::gradientRunScalar>},
-      {"gradnoise_sse2", 1, runGradient<noise::gradientRunSse2>},
-      {"gradnoise_avx2", 1, runGradient<noise::gradientRunAvx2, true>},
-      {"gradnoise_dispatched", 1, runGradnoiseDispatched},
-      {"simplex_scalar", 1, runGradient<noise::simplexRunScalar>},
-      {"simplex_sse2", 1, runGradient<noise::simplexRunSse2>},
-      {"simplex_avx2", 1, runGradient<noise::simplexRunAvx2, true>},
-      {"simplex_dispatched", 1, runSimplexDispatched},
-  };
+  static const std::vector<KernelRow> rows = [] {
+    std::vector<KernelRow> made = {{"cellular_per_sample", noise::kMaxLevels, runCellularPerSample}};
+    for (const KernelVariants& kernel : kKernels) {
+      for (std::size_t v = 0; v < 4; ++v) {
+        const noise::Variant variant = noise::kAllVariants[v];
+        if (!noise::variantRuns(variant)) {
+          std::fprintf(stderr, "left out: %s in %s (%s)\n", kernel.kernel,
+                       noise::variantName(variant),
+                       noise::variantBuilt(variant) ? "this processor lacks it"
+                                                    : "not built for this target");
+          continue;
+        }
+        made.push_back({rowName(kernel.kernel, noise::variantName(variant)), kernel.maxLevels,
+                        kernel.perVariant[v]});
+      }
+      made.push_back({rowName(kernel.kernel, "selected"), kernel.maxLevels, kernel.selected});
+    }
+    return made;
+  }();
   return rows;
 }
 

@@ -29,6 +29,7 @@
 #include "bench/kernel_rows.h"
 #include "host/standin/module_loader.h"
 #include "host/standin/standin.h"
+#include "tests/support/random.h"
 
 namespace {
 
@@ -48,14 +49,6 @@ struct Pattern {
   const double* ys() const { return standin::realData(y.get()); }
   const double* zs() const { return standin::realData(z.get()); }
 };
-
-// A fixed generator, so every run sees the same coordinates.
-std::uint64_t splitMix64(std::uint64_t* state) {
-  std::uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
 
 void shapePattern(Pattern* pattern) {
   const int rowsLog2 = (gSamplesLog2 + 1) / 2;
@@ -92,13 +85,11 @@ Pattern makeRandom() {
   Pattern pattern;
   pattern.name = "random";
   shapePattern(&pattern);
-  std::uint64_t state = 20240611;
+  // A fixed generator, so every run sees the same coordinates.
+  noise_testing::SplitMix64 random(20240611);
   for (standin::ArrayPtr* array : {&pattern.x, &pattern.y, &pattern.z}) {
     double* values = standin::mutableRealData(array->get());
-    for (std::int64_t i = 0; i < pattern.count(); ++i) {
-      const double unit = double(splitMix64(&state) >> 11) * 0x1p-53;
-      values[i] = 256.0 * unit - 128.0;
-    }
+    for (std::int64_t i = 0; i < pattern.count(); ++i) values[i] = random.uniform(-128.0, 128.0);
   }
   return pattern;
 }

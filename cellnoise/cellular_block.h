@@ -6,13 +6,14 @@
 // components offsetX/Y/Z[k][i], bit for bit, unfilled entries included (id 0,
 // NaN offsets). Levels beyond the requested count are left untouched.
 //
-// Three variants compute the same bits: a plain one that calls cellularNoise
-// per sample, and SSE2 and AVX2 ones that evaluate two or four samples at
-// once (each lane with its own home cube, its own pruning and its own ranked
-// lists) and hand a tail shorter than a vector to cellularNoise.
-// selectCellularBlockKernel picks the widest one that the processor and the
-// operating system support; it asks the processor on every call and keeps
-// nothing.
+// The variants compute the same bits: a plain one that calls cellularNoise
+// per sample, and SSE2, AVX2 and NEON ones that evaluate two or four samples
+// at once (each lane with its own home cube, its own pruning and its own
+// ranked lists) and hand a tail shorter than a vector to cellularNoise.
+// cellularBlockKernelFor gives a variant's kernel (null where it is not
+// built; the caller makes sure the processor runs it), and
+// selectCellularBlockKernel the best variant of this processor, asked anew
+// on every call.
 //
 // Pure: reads only the coordinates and constant tables, writes only *block,
 // allocates nothing; safe on any thread.
@@ -22,6 +23,7 @@
 #include <cstdint>
 
 #include "cellnoise/cellular_kernel.h"
+#include "simd/variant.h"
 
 namespace noise {
 
@@ -48,18 +50,16 @@ using CellularBlockKernel = void (*)(const double* xs, const double* ys, const d
 void cellularNoiseIntoBlock(const double* xs, const double* ys, const double* zs,
                             std::int32_t i, std::int32_t levels, CellularBlock* block);
 
-void cellularNoiseBlockScalar(const double* xs, const double* ys, const double* zs,
-                              std::int32_t count, std::int32_t levels, CellularBlock* block);
+void cellularNoiseBlockPlain(const double* xs, const double* ys, const double* zs,
+                             std::int32_t count, std::int32_t levels, CellularBlock* block);
 void cellularNoiseBlockSse2(const double* xs, const double* ys, const double* zs,
                             std::int32_t count, std::int32_t levels, CellularBlock* block);
 void cellularNoiseBlockAvx2(const double* xs, const double* ys, const double* zs,
                             std::int32_t count, std::int32_t levels, CellularBlock* block);
+void cellularNoiseBlockNeon(const double* xs, const double* ys, const double* zs,
+                            std::int32_t count, std::int32_t levels, CellularBlock* block);
 
-// True when the processor has AVX2 and the operating system saves the YMM
-// registers (CPUID and XGETBV, asked anew on each call).
-bool cpuSupportsAvx2();
-
-// The AVX2 variant where cpuSupportsAvx2(), otherwise the SSE2 one.
+CellularBlockKernel cellularBlockKernelFor(Variant variant);
 CellularBlockKernel selectCellularBlockKernel();
 
 }  // namespace noise

@@ -1,7 +1,7 @@
 // The cellular search over a vector of lanes, one sample per lane, written
 // once for every instruction set. Only the variant sources include this
-// header, each with its own lane operations (a struct T, described below)
-// and its own compiler flags; everything here has internal linkage, so each
+// header, each with its own lane type T (sse2::Double2, avx2::Double4 or
+// neon::Double2, simd/lanes_*.h) and its own compiler flags; everything here has internal linkage, so each
 // variant carries its own copy built for its own instruction set and no
 // out-of-line copy built for a wider set can be shared with a narrower one.
 //
@@ -15,18 +15,17 @@
 // generator state and the neighbour step that found it), from which the id
 // and the offset are rebuilt by the same operations once the search ends.
 //
-// T provides: kWidth lanes; V, a vector of kWidth doubles (also used for
-// masks and 64-bit tags); I, kWidth unsigned 32-bit lanes in the layout T
-// chooses; and the operations named below.
+// T provides kLanes lanes of doubles (Real, also used for masks and 64-bit
+// tags), as many 32-bit integer lanes (Index) in the layout T chooses, and
+// the operations named below; nothing here calls a library function.
 #ifndef NOISE_CELLNOISE_CELLULAR_LANES_H
 #define NOISE_CELLNOISE_CELLULAR_LANES_H
 
-#include <array>
 #include <cstdint>
-#include <limits>
 
 #include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_tables.h"
+#include "simd/target.h"
 
 namespace noise {
 namespace {
@@ -41,12 +40,18 @@ constexpr std::uint32_t kBias = 0x80000000u;
 constexpr double kBiasedFractionOffset = 2147483648.5;  // 2^31 + 0.5
 
 // The point count indexed by the top byte of a biased hash.
-constexpr std::array<std::int32_t, 256> biasedPointCounts() {
-  std::array<std::int32_t, 256> counts{};
-  for (int i = 0; i < 256; ++i) counts[i] = kCubePointCount[i ^ 0x80];
-  return counts;
+struct PointCounts {
+  std::int32_t counts[256];
+};
+constexpr PointCounts biasedPointCounts() {
+  PointCounts table{};
+  for (int i = 0; i < 256; ++i) table.counts[i] = kCubePointCount[i ^ 0x80];
+  return table;
 }
-inline constexpr std::array<std::int32_t, 256> kBiasedPointCount = biasedPointCounts();
+constexpr PointCounts kBiasedPointCount = biasedPointCounts();
+
+// The NaN of unfilled offsets, as the plain kernel's quiet_NaN().
+constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;
 
 // nextState applied k times is again an affine map, s -> a_k * s + b_k
 // modulo 2^32. With it every generator state of a cube follows from the hash
@@ -55,17 +60,21 @@ struct AffineStep {
   std::uint32_t multiplier;
   std::uint32_t increment;
 };
-constexpr std::array<AffineStep, 21> jumpSteps() {
-  std::array<AffineStep, 21> steps{};
+struct AffineSteps {
+  AffineStep steps[21];
+};
+constexpr AffineSteps jumpSteps() {
+  AffineSteps table{};
+  AffineStep* steps = table.steps;
   steps[0] = {1u, 0u};
   for (int k = 1; k < 21; ++k) {
     steps[k] = {kStateMultiplier * steps[k - 1].multiplier,
                 kStateMultiplier * steps[k - 1].increment + kStateIncrement};
   }
-  return steps;
+  return table;
 }
 // Entry k is nextState applied k times; a cube of up to 5 points needs 1 to 20.
-inline constexpr std::array<AffineStep, 21> kJumpSteps = jumpSteps();
+constexpr AffineSteps kJumpSteps = jumpSteps();
 
 // A 32-bit constant repeated in four lanes, so that a vector of it is one
 // aligned load, whichever lanes a variant uses.
@@ -78,14 +87,18 @@ struct RepeatedJump {
   Repeated32 multiplier;
   Repeated32 increment;
 };
-constexpr std::array<RepeatedJump, 21> repeatedJumps() {
-  std::array<RepeatedJump, 21> jumps{};
+struct RepeatedJumps {
+  RepeatedJump jumps[21];
+};
+constexpr RepeatedJumps repeatedJumps() {
+  RepeatedJumps table{};
   for (int k = 0; k < 21; ++k) {
-    jumps[k] = {repeated(kJumpSteps[k].multiplier), repeated(kJumpSteps[k].increment)};
+    table.jumps[k] = {repeated(kJumpSteps.steps[k].multiplier),
+                      repeated(kJumpSteps.steps[k].increment)};
   }
-  return jumps;
+  return table;
 }
-inline constexpr std::array<RepeatedJump, 21> kRepeatedJumps = repeatedJumps();
+constexpr RepeatedJumps kRepeatedJumps = repeatedJumps();
 
 // cubeHash is linear modulo 2^32, and cube coordinates wrap modulo 2^32 as
 // well, so a neighbour's hash is the home cube's plus a constant.
@@ -117,7 +130,7 @@ struct Neighbour {
 constexpr Neighbour neighbour(int x, int y, int z) {
   return {repeated(hashStep(x, y, z)), x, y, z, stepBits(x, y, z)};
 }
-inline constexpr Neighbour kNeighbours[26] = {
+constexpr Neighbour kNeighbours[26] = {
     neighbour(-1, 0, 0),  neighbour(0, -1, 0), neighbour(0, 0, -1),   neighbour(1, 0, 0),
     neighbour(0, 1, 0),   neighbour(0, 0, 1),  neighbour(-1, -1, 0),  neighbour(-1, 0, -1),
     neighbour(0, -1, -1), neighbour(1, 1, 0),  neighbour(1, 0, 1),    neighbour(0, 1, 1),
@@ -129,13 +142,13 @@ inline constexpr Neighbour kNeighbours[26] = {
 
 template <class T>
 struct V3 {
-  typename T::V v[3];
+  typename T::Real v[3];
 };
 
 template <class T, int kLevels>
 struct LaneSearch {
-  using V = typename T::V;
-  using I = typename T::I;
+  using V = typename T::Real;
+  using I = typename T::Index;
 
   V sx, sy, sz;                    // the scaled samples
   V cubeX[3], cubeY[3], cubeZ[3];  // double(c - 1), double(c), double(c + 1), wrapped
@@ -146,18 +159,18 @@ struct LaneSearch {
   V tags[kLevels];
 
   static I next(I state) {
-    return T::add32(T::mul32(state, T::set32(kStateMultiplier)), T::set32(kStateIncrement));
+    return T::add(T::mul(state, T::setIndex(kStateMultiplier)), T::setIndex(kStateIncrement));
   }
 
   // nextState applied `steps` times.
   static I jump(I state, int steps) {
-    return T::add32(T::mul32(state, T::load32(kRepeatedJumps[steps].multiplier.lanes)),
-                    T::load32(kRepeatedJumps[steps].increment.lanes));
+    return T::add(T::mul(state, T::loadIndex(kRepeatedJumps.jumps[steps].multiplier.lanes)),
+                    T::loadIndex(kRepeatedJumps.jumps[steps].increment.lanes));
   }
 
   // ((double(s) + 0.5) * 2^-32 + cube) - sample, in that order.
   static V offset(I biasedState, V cube, V sample) {
-    const V fraction = T::mul(T::add(T::toDouble(biasedState), T::set(kBiasedFractionOffset)),
+    const V fraction = T::mul(T::add(T::toReal(biasedState), T::set(kBiasedFractionOffset)),
                               T::set(kFractionScale));
     return T::sub(T::add(fraction, cube), sample);
   }
@@ -176,19 +189,19 @@ struct LaneSearch {
     // candidate lands on the first farther entry, behind every equal one.
     for (int k = kLevels - 1; k > 0; --k) {
       distances[k] =
-          T::blend(distances[k], T::blend(squared, distances[k - 1], greater[k - 1]), greater[k]);
-      tags[k] = T::blend(tags[k], T::blend(tag, tags[k - 1], greater[k - 1]), greater[k]);
+          T::ifThenElse(greater[k], T::ifThenElse(greater[k - 1], distances[k - 1], squared), distances[k]);
+      tags[k] = T::ifThenElse(greater[k], T::ifThenElse(greater[k - 1], tags[k - 1], tag), tags[k]);
     }
-    distances[0] = T::blend(distances[0], squared, greater[0]);
-    tags[0] = T::blend(tags[0], tag, greater[0]);
+    distances[0] = T::ifThenElse(greater[0], squared, distances[0]);
+    tags[0] = T::ifThenElse(greater[0], tag, tags[0]);
   }
 
   // The points of one cube, for the lanes set in `active` (all bits of a lane).
   // Inlined into its two callers, so that the lists stay in registers.
-  __attribute__((always_inline)) void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active,
+  NOISE_ALWAYS_INLINE void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active,
                                               std::uint64_t steps) {
     // Lanes left out count no points.
-    const V counts = T::bitAnd(T::toDouble(T::pointCount(biasedHash)), active);
+    const V counts = T::bitAnd(T::toReal(T::lookupTop8(kBiasedPointCount.counts, biasedHash)), active);
     // Point p's id is the hash stepped 1 + 4p times; its coordinates take
     // the three states after it.
     V pointIndex = T::zero();
@@ -210,14 +223,14 @@ struct LaneSearch {
   static V rebuildCube(V tag, int axis, const V cube[3]) {
     const V minus = T::fieldEquals(tag, axisField(axis), axisValue(axis, -1));
     const V plus = T::fieldEquals(tag, axisField(axis), axisValue(axis, 1));
-    return T::blend(T::blend(cube[1], cube[0], minus), cube[2], plus);
+    return T::ifThenElse(plus, cube[2], T::ifThenElse(minus, cube[0], cube[1]));
   }
 
   // Stores lane j's result at block index slots[j].
   static void scatter(double* plane, const std::int32_t* slots, V values) {
-    alignas(32) double lanes[T::kWidth];
+    alignas(32) double lanes[T::kLanes];
     T::store(lanes, values);
-    for (int j = 0; j < T::kWidth; ++j) plane[slots[j]] = lanes[j];
+    for (int j = 0; j < T::kLanes; ++j) plane[slots[j]] = lanes[j];
   }
 
   // The samples of the lanes, gathered in xs, ys and zs; their results go to
@@ -227,24 +240,24 @@ struct LaneSearch {
     sx = T::mul(T::set(kDensityAdjustment), T::load(xs));
     sy = T::mul(T::set(kDensityAdjustment), T::load(ys));
     sz = T::mul(T::set(kDensityAdjustment), T::load(zs));
-    const I cx = T::cubeCoordinate(sx);
-    const I cy = T::cubeCoordinate(sy);
-    const I cz = T::cubeCoordinate(sz);
-    const I minusOne = T::set32(0xFFFFFFFFu);
-    const I plusOne = T::set32(1u);
-    cubeX[0] = T::toDouble(T::add32(cx, minusOne));
-    cubeX[1] = T::toDouble(cx);
-    cubeX[2] = T::toDouble(T::add32(cx, plusOne));
-    cubeY[0] = T::toDouble(T::add32(cy, minusOne));
-    cubeY[1] = T::toDouble(cy);
-    cubeY[2] = T::toDouble(T::add32(cy, plusOne));
-    cubeZ[0] = T::toDouble(T::add32(cz, minusOne));
-    cubeZ[1] = T::toDouble(cz);
-    cubeZ[2] = T::toDouble(T::add32(cz, plusOne));
-    homeHash = T::add32(T::add32(T::add32(T::mul32(cx, T::set32(kHashMultiplierX)),
-                                          T::mul32(cy, T::set32(kHashMultiplierY))),
-                                 T::mul32(cz, T::set32(kHashMultiplierZ))),
-                        T::set32(kBias));
+    const I cx = T::floorIndex(sx);
+    const I cy = T::floorIndex(sy);
+    const I cz = T::floorIndex(sz);
+    const I minusOne = T::setIndex(0xFFFFFFFFu);
+    const I plusOne = T::setIndex(1u);
+    cubeX[0] = T::toReal(T::add(cx, minusOne));
+    cubeX[1] = T::toReal(cx);
+    cubeX[2] = T::toReal(T::add(cx, plusOne));
+    cubeY[0] = T::toReal(T::add(cy, minusOne));
+    cubeY[1] = T::toReal(cy);
+    cubeY[2] = T::toReal(T::add(cy, plusOne));
+    cubeZ[0] = T::toReal(T::add(cz, minusOne));
+    cubeZ[1] = T::toReal(cz);
+    cubeZ[2] = T::toReal(T::add(cz, plusOne));
+    homeHash = T::add(T::add(T::add(T::mul(cx, T::setIndex(kHashMultiplierX)),
+                                          T::mul(cy, T::setIndex(kHashMultiplierY))),
+                                 T::mul(cz, T::setIndex(kHashMultiplierZ))),
+                        T::setIndex(kBias));
 
     const V one = T::set(1.0);
     const V fx = T::sub(sx, cubeX[1]);
@@ -262,7 +275,7 @@ struct LaneSearch {
 
     // An entry no point fills keeps the far distance and a tag whose id
     // comes out as 0.
-    const V emptyTag = T::tag(T::set32(kBias), 0);
+    const V emptyTag = T::tag(T::setIndex(kBias), 0);
     for (int k = 0; k < kLevels; ++k) {
       distances[k] = T::set(kFarSquaredDistance);
       tags[k] = emptyTag;
@@ -304,26 +317,26 @@ struct LaneSearch {
       const V active = T::greater(distances[kLevels - 1], bounds[n]);
       if (T::none(active)) continue;
       const Neighbour& step = kNeighbours[n];
-      addCube(T::add32(homeHash, T::load32(step.hashStep.lanes)), cubeX[step.x + 1],
+      addCube(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
               cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
     }
 
     const V far = T::set(kFarSquaredDistance);
-    const V notANumber = T::set(std::numeric_limits<double>::quiet_NaN());
+    const V notANumber = T::setBits(kQuietNaNBits);
     const V inverse = T::set(kInverseDensityAdjustment);
     for (int k = 0; k < kLevels; ++k) {
       const V unfilled = T::equal(distances[k], far);
-      const V tag = T::blend(tags[k], emptyTag, unfilled);
+      const V tag = T::ifThenElse(unfilled, emptyTag, tags[k]);
       const I stateX = next(T::lowWords(tag));
       const I stateY = next(stateX);
       const I stateZ = next(stateY);
-      const V dx = T::blend(offset(stateX, rebuildCube(tag, 0, cubeX), sx), notANumber, unfilled);
-      const V dy = T::blend(offset(stateY, rebuildCube(tag, 1, cubeY), sy), notANumber, unfilled);
-      const V dz = T::blend(offset(stateZ, rebuildCube(tag, 2, cubeZ), sz), notANumber, unfilled);
+      const V dx = T::ifThenElse(unfilled, notANumber, offset(stateX, rebuildCube(tag, 0, cubeX), sx));
+      const V dy = T::ifThenElse(unfilled, notANumber, offset(stateY, rebuildCube(tag, 1, cubeY), sy));
+      const V dz = T::ifThenElse(unfilled, notANumber, offset(stateZ, rebuildCube(tag, 2, cubeZ), sz));
       scatter(block->distances[k], slots, T::mul(T::sqrt(distances[k]), inverse));
       alignas(16) std::uint32_t ids[4];
-      T::storeIds(ids, T::xor32(T::lowWords(tag), T::set32(kBias)));
-      for (int j = 0; j < T::kWidth; ++j) block->featureIds[k][slots[j]] = ids[j];
+      T::storeIndex(ids, T::bitXor(T::lowWords(tag), T::setIndex(kBias)));
+      for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][slots[j]] = ids[j];
       scatter(block->offsetX[k], slots, T::mul(dx, inverse));
       scatter(block->offsetY[k], slots, T::mul(dy, inverse));
       scatter(block->offsetZ[k], slots, T::mul(dz, inverse));
@@ -341,8 +354,8 @@ int octants(const double* xs, const double* ys, const double* zs, std::int32_t i
                    T::mul(T::set(kDensityAdjustment), zs != nullptr ? T::load(zs + i) : T::zero())};
   int codes = 0;
   for (int axis = 0; axis < 3; ++axis) {
-    const typename T::V fraction = T::sub(s.v[axis], T::toDouble(T::cubeCoordinate(s.v[axis])));
-    codes |= T::bits(T::greaterEqual(fraction, T::set(0.5))) << (axis * T::kWidth);
+    const typename T::Real fraction = T::sub(s.v[axis], T::toReal(T::floorIndex(s.v[axis])));
+    codes |= T::bits(T::greaterEqual(fraction, T::set(0.5))) << (axis * T::kLanes);
   }
   return codes;
 }
@@ -350,16 +363,16 @@ int octants(const double* xs, const double* ys, const double* zs, std::int32_t i
 template <class T, int kLevels>
 void evaluateLevels(const double* xs, const double* ys, const double* zs, std::int32_t count,
                     CellularBlock* block) {
-  const std::int32_t vectorCount = count - count % T::kWidth;
+  const std::int32_t vectorCount = count - count % T::kLanes;
   // Order the samples by octant (a counting sort), then search them a vector
   // at a time in that order; each result goes back to its sample's index.
   std::uint8_t octant[kBlockSamples];
-  for (std::int32_t i = 0; i < vectorCount; i += T::kWidth) {
+  for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
     const int codes = octants<T>(xs, ys, zs, i);
-    for (int j = 0; j < T::kWidth; ++j) {
+    for (int j = 0; j < T::kLanes; ++j) {
       octant[i + j] =
-          static_cast<std::uint8_t>(((codes >> j) & 1) | (((codes >> (T::kWidth + j)) & 1) << 1) |
-                                    (((codes >> (2 * T::kWidth + j)) & 1) << 2));
+          static_cast<std::uint8_t>(((codes >> j) & 1) | (((codes >> (T::kLanes + j)) & 1) << 1) |
+                                    (((codes >> (2 * T::kLanes + j)) & 1) << 2));
     }
   }
   std::int32_t starts[9] = {};
@@ -376,7 +389,7 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
     sortedY[at] = ys != nullptr ? ys[i] : 0.0;
     sortedZ[at] = zs != nullptr ? zs[i] : 0.0;
   }
-  for (std::int32_t i = 0; i < vectorCount; i += T::kWidth) {
+  for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
     LaneSearch<T, kLevels> search;
     search.run(sortedX + i, sortedY + i, sortedZ + i, slots + i, block);
   }

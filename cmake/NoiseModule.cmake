@@ -90,3 +90,14 @@ function(noise_add_module)
     target_link_options(${MOD_NAME}_octave PRIVATE "-Wl,-Bsymbolic")
   endif()
 endfunction()
+
+# noise_avx2_sources(<src>...)
+#
+# The AVX2 variant sources get -mavx2 (never FMA) when the target is x86-64;
+# elsewhere they compile to empty units without it.
+function(noise_avx2_sources)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                                PROPERTIES COMPILE_OPTIONS "-mavx2;-mno-fma")
+  endif()
+endfunction()

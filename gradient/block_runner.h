@@ -1,16 +1,15 @@
 // Runs a batch kernel over a run of samples in blocks of vectors. The first
 // pass forms the lattice of every vector of a block (its table reads, whose
 // latencies then overlap), the second the arithmetic. A vector that holds a
-// NaN coordinate, and the tail shorter than a vector, go to the scalar
+// NaN coordinate, and the tail shorter than a vector, go to the plain
 // kernel itself, so NaN results come out exactly as it makes them.
 //
 // Batch provides: Vector (with kLanes), Lattice (with a bool nan),
 // kBlockVectors, load(const double*), zero(), lattice(x, y, z), blend(l),
-// store(double*, result) and scalarRun (the scalar kernel over a run).
+// store(double*, result) and plainRun (the plain kernel over a run).
 #ifndef NOISE_GRADIENT_BLOCK_RUNNER_H
 #define NOISE_GRADIENT_BLOCK_RUNNER_H
 
-#include <algorithm>
 #include <cstdint>
 
 namespace noise {
@@ -24,7 +23,8 @@ void runInBlocks(const double* x, const double* y, const double* z, double* out,
   typename Batch::Lattice block[Batch::kBlockVectors];
   std::int32_t i = 0;
   while (count - i >= kLanes) {
-    const std::int32_t vectors = std::min(Batch::kBlockVectors, (count - i) / kLanes);
+    const std::int32_t whole = (count - i) / kLanes;
+    const std::int32_t vectors = whole < Batch::kBlockVectors ? whole : Batch::kBlockVectors;
     for (std::int32_t n = 0; n < vectors; ++n) {
       const std::int32_t at = i + n * kLanes;
       block[n] = Batch::lattice(Batch::load(x + at), y != nullptr ? Batch::load(y + at) : zero,
@@ -34,13 +34,13 @@ void runInBlocks(const double* x, const double* y, const double* z, double* out,
       const std::int32_t at = i + n * kLanes;
       Batch::store(out + at, Batch::blend(block[n]));
       if (block[n].nan) {
-        Batch::scalarRun(x + at, y != nullptr ? y + at : nullptr, z != nullptr ? z + at : nullptr,
+        Batch::plainRun(x + at, y != nullptr ? y + at : nullptr, z != nullptr ? z + at : nullptr,
                          out + at, kLanes);
       }
     }
     i += vectors * kLanes;
   }
-  Batch::scalarRun(x + i, y != nullptr ? y + i : nullptr, z != nullptr ? z + i : nullptr,
+  Batch::plainRun(x + i, y != nullptr ? y + i : nullptr, z != nullptr ? z + i : nullptr,
                    out + i, count - i);
 }
 

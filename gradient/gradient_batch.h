@@ -1,8 +1,7 @@
 // The improved gradient noise kernel over a run of samples, several lanes at
-// once, written once over a thin vector wrapper V (simd_avx2.h,
-// simd_sse2.h). Every lane does the operations of gradientNoise3 in the same
-// order and precision, so each result is that of the scalar kernel, bit for
-// bit:
+// once, written once over the Double4 lanes of simd/lanes_*.h. Every lane
+// does the operations of gradientNoise3 in the same order and precision, so
+// each result is that of the plain kernel, bit for bit:
 //   - cells by truncation, less one below zero; converted back to double
 //     the cell is exact in the domain, and the fraction is one subtraction;
 //   - no branch on data: gradient selection and sign flips are blends and
@@ -10,21 +9,23 @@
 //   - coordinates at or beyond +-2^31, or infinite, give the scalar
 //     kernel's NaN by a final blend.
 // A vector that holds a NaN coordinate, and the tail shorter than a vector,
-// go to the scalar kernel itself, so NaN payloads and signs come out as it
+// go to the plain kernel itself, so NaN payloads and signs come out as it
 // makes them.
 #ifndef NOISE_GRADIENT_GRADIENT_BATCH_H
 #define NOISE_GRADIENT_GRADIENT_BATCH_H
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
-#include "gradient/batch_kernels.h"
+#include "gradient/run_kernels.h"
 #include "gradient/block_runner.h"
 #include "gradient/permutation_pairs.h"
 
 namespace noise {
 namespace {
+
+// Constants by bit pattern.
+constexpr std::uint64_t kSignBit = 0x8000000000000000u;
+constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;  // the one NaN of the results
 
 template <typename V>
 struct GradientBatch {
@@ -33,10 +34,10 @@ struct GradientBatch {
   using Wide = typename V::Wide;
 
   static Real fade(Real t) {
-    Real a = V::mul(t, V::broadcast(6.0));
-    a = V::sub(a, V::broadcast(15.0));
+    Real a = V::mul(t, V::set(6.0));
+    a = V::sub(a, V::set(15.0));
     a = V::mul(a, t);
-    a = V::add(a, V::broadcast(10.0));
+    a = V::add(a, V::set(10.0));
     Real b = V::mul(t, t);
     b = V::mul(b, t);
     return V::mul(a, b);
@@ -49,12 +50,12 @@ struct GradientBatch {
   // signs of u and v. Bits above 3 do not matter, except that the shifts
   // below must not move them into bit 63 of a mask that is xored.
   static Real gradientDot(Wide hash, Real x, Real y, Real z) {
-    const Real u = V::selectBySign(V::template shiftLeft<60>(hash), x, y);
-    const Wide vIsY = V::equal(V::bitAnd(hash, 12), 0);
-    const Wide vIsX = V::equal(V::bitAnd(hash, 13), 12);
-    const Real v = V::selectBySign(vIsY, V::selectBySign(vIsX, z, x), y);
+    const Real u = V::ifSignThenElse(V::template shiftLeft<60>(hash), y, x);
+    const Wide vIsY = V::equal(V::bitAnd(hash, V::setWide(12)), V::setWide(0));
+    const Wide vIsX = V::equal(V::bitAnd(hash, V::setWide(13)), V::setWide(12));
+    const Real v = V::ifSignThenElse(vIsY, y, V::ifSignThenElse(vIsX, x, z));
     const Wide signU = V::template shiftLeft<63>(hash);
-    const Wide signV = V::bitAnd(V::template shiftLeft<62>(hash), std::numeric_limits<std::int64_t>::min());
+    const Wide signV = V::bitAnd(V::template shiftLeft<62>(hash), V::setWide(kSignBit));
     return V::add(V::flip(u, signU), V::flip(v, signV));
   }
 
@@ -65,9 +66,9 @@ struct GradientBatch {
 
   static Cell cell(Real c) {
     const Real truncated = V::toReal(V::truncate(c));
-    const Real below = V::bitAnd(V::less(c, V::broadcast(0.0)), V::broadcast(1.0));
+    const Real below = V::bitAnd(V::less(c, V::set(0.0)), V::set(1.0));
     const Real index = V::sub(truncated, below);
-    return {V::sub(c, index), V::bitAnd(V::truncate(index), 255)};
+    return {V::sub(c, index), V::bitAnd(V::truncate(index), V::setIndex(255))};
   }
 
   // What the first pass keeps of one vector of samples for the second.
@@ -85,19 +86,20 @@ struct GradientBatch {
     const Cell cz = cell(z);
 
     // Each pair read gives P[n] (low half) and P[n + 1] (high half).
-    const std::uint32_t* p = kPermutationPairs.data();
+    const std::uint32_t* p = kPermutationPairs.entries;
+    const Index low16 = V::setIndex(0xFFFF);
     const Index px = V::lookup(p, cx.reduced);
-    const Index a = V::add(V::bitAnd(px, 0xFFFF), cy.reduced);
+    const Index a = V::add(V::bitAnd(px, low16), cy.reduced);
     const Index b = V::add(V::template shiftRight<16>(px), cy.reduced);
     Index pa, pb;
     V::lookup2(p, a, b, &pa, &pb);
-    const Index aa = V::add(V::bitAnd(pa, 0xFFFF), cz.reduced);
+    const Index aa = V::add(V::bitAnd(pa, low16), cz.reduced);
     const Index ab = V::add(V::template shiftRight<16>(pa), cz.reduced);
-    const Index ba = V::add(V::bitAnd(pb, 0xFFFF), cz.reduced);
+    const Index ba = V::add(V::bitAnd(pb, low16), cz.reduced);
     const Index bb = V::add(V::template shiftRight<16>(pb), cz.reduced);
 
-    const Real high = V::broadcast(2147483648.0);
-    const Real low = V::broadcast(-2147483648.0);
+    const Real high = V::set(2147483648.0);
+    const Real low = V::set(-2147483648.0);
     const Real outside =
         V::bitOr(V::bitOr(V::bitOr(V::greaterEqual(x, high), V::greaterEqual(low, x)),
                           V::bitOr(V::greaterEqual(y, high), V::greaterEqual(low, y))),
@@ -112,7 +114,7 @@ struct GradientBatch {
   static Real blend(const Lattice& l) {
     const Real fx = l.fx, fy = l.fy, fz = l.fz;
     const Real u = fade(fx), v = fade(fy), w = fade(fz);
-    const Real one = V::broadcast(1.0);
+    const Real one = V::set(1.0);
     const Real fx1 = V::sub(fx, one), fy1 = V::sub(fy, one), fz1 = V::sub(fz, one);
     const Wide haa = V::widen(l.aa), hba = V::widen(l.ba);
     const Wide hab = V::widen(l.ab), hbb = V::widen(l.bb);
@@ -133,16 +135,16 @@ struct GradientBatch {
     const Real y0 = lerp(v, x00, x10);
     const Real y1 = lerp(v, x01, x11);
     const Real result = lerp(w, y0, y1);
-    return V::select(l.outside, result, V::broadcast(std::numeric_limits<double>::quiet_NaN()));
+    return V::ifThenElse(l.outside, V::setBits(kQuietNaNBits), result);
   }
 
   // The block runner's view of this kernel.
   using Vector = V;
   static constexpr std::int32_t kBlockVectors = 16;
   static Real load(const double* p) { return V::load(p); }
-  static Real zero() { return V::broadcast(0.0); }
+  static Real zero() { return V::set(0.0); }
   static void store(double* p, Real v) { V::store(p, v); }
-  static constexpr auto scalarRun = gradientRunScalar;
+  static constexpr RunKernel plainRun = gradientRunPlain;
 };
 
 }  // namespace

@@ -1,25 +1,9 @@
 // The gradnoise module: improved gradient noise, double in, double out. The
 // run kernel is chosen on every call from what the processor can do.
-#include <cstdint>
-
-#include "gradient/batch_kernels.h"
-#include "gradient/cpu_features.h"
 #include "gradient/elementwise_gateway.h"
+#include "gradient/run_kernels.h"
 #include "host/mex_host.h"
 
-namespace {
-
-void gradientRun(const double* x, const double* y, const double* z, double* out,
-                 std::int32_t count) {
-  if (noise::cpuHasAvx2()) {
-    noise::gradientRunAvx2(x, y, z, out, count);
-  } else {
-    noise::gradientRunSse2(x, y, z, out, count);
-  }
-}
-
-}  // namespace
-
 NOISE_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  noise::runElementwiseGateway(nlhs, plhs, nrhs, prhs, gradientRun);
+  noise::runElementwiseGateway(nlhs, plhs, nrhs, prhs, noise::gradientRun);
 }

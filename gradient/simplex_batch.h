@@ -1,5 +1,5 @@
 // The simplex noise kernel over a run of samples, several lanes at once,
-// written once over a thin vector wrapper V (simd_avx2.h, simd_sse2.h).
+// written once over the Float4 or Float8 lanes of simd/lanes_*.h.
 // Every lane does the operations of simplexNoise3 in the same order and
 // precision, so each result is that of the scalar kernel, bit for bit:
 //   - single precision, except the skew and unskew products and the corner
@@ -10,21 +10,22 @@
 //     gradient selection and sign flips are blends and xors, and a corner
 //     outside its radius contributes +0 by a mask.
 // A vector that holds a NaN coordinate, and the tail shorter than a vector,
-// go to the scalar kernel itself, so NaN payloads and signs come out as it
+// go to the plain kernel itself, so NaN payloads and signs come out as it
 // makes them.
 #ifndef NOISE_GRADIENT_SIMPLEX_BATCH_H
 #define NOISE_GRADIENT_SIMPLEX_BATCH_H
 
-#include <algorithm>
 #include <cstdint>
 
-#include "gradient/batch_kernels.h"
+#include "gradient/run_kernels.h"
 #include "gradient/block_runner.h"
 #include "gradient/permutation_pairs.h"
 #include "gradient/simplex_kernel.h"
 
 namespace noise {
 namespace {
+
+constexpr std::uint32_t kQuietNaNBits = 0x7FC00000u;  // the one NaN of the results
 
 template <typename V>
 struct SimplexBatch {
@@ -35,30 +36,30 @@ struct SimplexBatch {
     const Index c = V::truncate(v);
     // c when v > c, else c - 1 (wrapping): the mask is -1 where v > c.
     const Index above = V::asIndex(V::greater(v, V::toReal(c)));
-    return V::sub(V::sub(c, V::constant(1)), above);
+    return V::sub(V::sub(c, V::setIndex(1)), above);
   }
 
   // As gradientDot in single precision; only the hash's low four bits
   // count, and the shifts keep higher bits out of the sign bit.
   static Real gradientDot(Index hash, Real x, Real y, Real z) {
-    const Real u = V::selectBySign(V::template shiftLeft<28>(hash), x, y);
-    const Index vIsY = V::equal(V::bitAnd(hash, 12), 0);
-    const Index vIsX = V::equal(V::bitAnd(hash, 13), 12);
-    const Real v = V::selectBySign(vIsY, V::selectBySign(vIsX, z, x), y);
+    const Real u = V::ifSignThenElse(V::template shiftLeft<28>(hash), y, x);
+    const Index vIsY = V::equal(V::bitAnd(hash, V::setIndex(12)), V::setIndex(0));
+    const Index vIsX = V::equal(V::bitAnd(hash, V::setIndex(13)), V::setIndex(12));
+    const Real v = V::ifSignThenElse(vIsY, y, V::ifSignThenElse(vIsX, x, z));
     const Index signU = V::template shiftLeft<31>(hash);
     const Index signV = V::template shiftLeft<31>(V::template shiftRight<1>(hash));
     return V::add(V::flip(u, signU), V::flip(v, signV));
   }
 
   static Real contribution(Index hash, Real dx, Real dy, Real dz) {
-    Real tc = V::sub(V::broadcast(kRadiusSquared), V::mul(dx, dx));
+    Real tc = V::sub(V::set(kRadiusSquared), V::mul(dx, dx));
     tc = V::sub(tc, V::mul(dy, dy));
     tc = V::sub(tc, V::mul(dz, dz));
     Real q = V::mul(tc, tc);
     q = V::mul(q, q);
     const Real n = V::mul(q, gradientDot(hash, dx, dy, dz));
     // +0 where tc < 0; a NaN tc is kept.
-    return V::bitAndNot(V::less(tc, V::broadcast(0.0f)), n);
+    return V::bitAndNot(V::less(tc, V::set(0.0f)), n);
   }
 
   // (base - lattice) in single, plus a constant in double, rounded to single.
@@ -111,17 +112,18 @@ struct SimplexBatch {
     // Nested lookups, z innermost. A pair read at n gives P[n] (low half)
     // and P[n + 1] (high half), so two reads at the y level serve every
     // (y, z) lattice offset; the x level reads one hash per corner.
-    const std::uint32_t* p = kPermutationPairs.data();
-    const Index ii = V::bitAnd(i, 255), jj = V::bitAnd(j, 255), kk = V::bitAnd(k, 255);
+    const std::uint32_t* p = kPermutationPairs.entries;
+    const Index low8 = V::setIndex(255), low16 = V::setIndex(0xFFFF);
+    const Index ii = V::bitAnd(i, low8), jj = V::bitAnd(j, low8), kk = V::bitAnd(k, low8);
     const Index pz = V::lookup(p, kk);
-    const Index py0 = V::lookup(p, V::add(jj, V::bitAnd(pz, 0xFFFF)));  // (b, c) = (0, 0), (1, 0)
+    const Index py0 = V::lookup(p, V::add(jj, V::bitAnd(pz, low16)));  // (b, c) = (0, 0), (1, 0)
     const Index py1 = V::lookup(p, V::add(jj, V::template shiftRight<16>(pz)));  // (0, 1), (1, 1)
-    const Index y00 = V::bitAnd(py0, 0xFFFF), y10 = V::template shiftRight<16>(py0);
-    const Index y01 = V::bitAnd(py1, 0xFFFF), y11 = V::template shiftRight<16>(py1);
-    const Index oneI = V::constant(1);
+    const Index y00 = V::bitAnd(py0, low16), y10 = V::template shiftRight<16>(py0);
+    const Index y01 = V::bitAnd(py1, low16), y11 = V::template shiftRight<16>(py1);
+    const Index oneI = V::setIndex(1);
     const auto pick = [&](Real jMask, Real kMask) {
       const Index jm = V::asIndex(jMask), km = V::asIndex(kMask);
-      return V::select(km, V::select(jm, y00, y10), V::select(jm, y01, y11));
+      return V::ifThenElse(km, V::ifThenElse(jm, y11, y01), V::ifThenElse(jm, y10, y00));
     };
     Lattice l{x0, y0, z0, {}, {}, {}, {}, V::anyNaN(x, y, z)};
     l.h0 = V::lookup(p, V::add(ii, y00));
@@ -135,7 +137,7 @@ struct SimplexBatch {
   static Real blend(const Lattice& l) {
     const Real x0 = l.x0, y0 = l.y0, z0 = l.z0;
     const Choice c = choose(x0, y0, z0);
-    const Real one = V::broadcast(1.0f);
+    const Real one = V::set(1.0f);
     const Real x1 = cornerOffset(x0, V::bitAnd(c.i1, one), kUnskewFactor);
     const Real y1 = cornerOffset(y0, V::bitAnd(c.j1, one), kUnskewFactor);
     const Real z1 = cornerOffset(z0, V::bitAnd(c.k1, one), kUnskewFactor);
@@ -150,7 +152,10 @@ struct SimplexBatch {
     const Real n1 = contribution(l.h1, x1, y1, z1);
     const Real n2 = contribution(l.h2, x2, y2, z2);
     const Real n3 = contribution(l.h3, x3, y3, z3);
-    return V::mul(V::add(V::add(V::add(n0, n1), n2), n3), V::broadcast(kSimplexScale));
+    const Real result = V::mul(V::add(V::add(V::add(n0, n1), n2), n3), V::set(kSimplexScale));
+    // Infinite coordinates make NaN by arithmetic, whose sign differs
+    // between processors; the plain kernel gives every NaN result one pattern.
+    return V::ifThenElse(V::equal(result, result), result, V::setBits(kQuietNaNBits));
   }
 
   // The block runner's view of this kernel.
@@ -159,7 +164,7 @@ struct SimplexBatch {
   static Real load(const double* p) { return V::loadRounded(p); }
   static Real zero() { return V::zero(); }
   static void store(double* p, Real v) { V::storeWidened(p, v); }
-  static constexpr auto scalarRun = simplexRunScalar;
+  static constexpr RunKernel plainRun = simplexRunPlain;
 };
 
 }  // namespace

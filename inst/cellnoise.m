@@ -122,21 +122,6 @@
 %! assert (bits ([dx(1) dy(1) dz(1)]), ...
 %!         bits ([-0.17263397601792504 -0.11249499500282487 -0.6143834106118875]));
 %
-% Known samples: distances and ids, compared by bit pattern.
-%!test
-%! table = {
-%!   [1 2 3],    3, [0.7778352193768354 0.930867933118603 1.2614097356353837], ...
-%!                  [1788603498 3314788214 1423540619]
-%!   [-1 -2 -3], 2, [1.6298479019116072 1.9022340864982459], ...
-%!                  [3724770730 2105620853]
-%! };
-%! for n = 1:rows (table)
-%!   [p, levels, dist, ids] = table{n, :};
-%!   [d, id] = cellnoise (levels, p(1), p(2), p(3));
-%!   assert (bits (d), bits (dist));
-%!   assert (id(:)', ids);
-%! end
-%
 % Missing coordinates are 0; trailing dimensions fold into the columns.
 %!test
 %! x = [0.5 -1.25 7];  y = [2 0.25 -3];

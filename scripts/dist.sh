@@ -8,7 +8,8 @@
 #
 # The package holds DESCRIPTION, COPYING, INDEX, inst/ (the help file of
 # each module, and noise_fractal_sum.m) and src/ (the module sources, the
-# host header and the Makefile). A module whose sources are not in this tree is left out.
+# host headers, the vector layer's headers in simd/ and the Makefile). A
+# module whose sources are not in this tree is left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -29,6 +30,8 @@ mkdir -p "$package/inst" "$package/src/host"
 cp DESCRIPTION COPYING "$package/"
 cp package/Makefile "$package/src/Makefile"
 cp host/mex_host.h host/arguments.h host/truncation.h "$package/src/host/"
+mkdir -p "$package/src/simd"
+cp simd/*.h "$package/src/simd/"
 
 # module name, the source that only that module has, its subsystem folder
 modules=()

@@ -1,7 +1,9 @@
 // The cellnoise module, which evaluates samples in blocks and writes each
 // output plane's run of a block in turn, against the scalar kernel called per
 // sample: every element of every output, by bits, for array sizes around the
-// block length, every level count and every number of outputs.
+// block length, every level count and every number of outputs. The module
+// runs the best variant of this processor; cellular_block_test compares
+// every variant.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "host/standin/module_loader.h"
 #include "host/standin/standin.h"
 #include "tests/support/bits.h"
+#include "tests/support/random.h"
 
 namespace {
 
@@ -31,11 +34,8 @@ const Shape kShapes[] = {
 
 std::vector<double> coordinates(std::size_t count, std::uint64_t seed, double spread) {
   std::vector<double> values(count);
-  std::uint64_t state = seed;
-  for (double& value : values) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    value = spread * (double(state >> 11) * 0x1p-53 * 2.0 - 1.0);
-  }
+  noise_testing::SplitMix64 random(seed);
+  for (double& value : values) value = random.uniform(-spread, spread);
   return values;
 }
 

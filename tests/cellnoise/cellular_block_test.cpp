@@ -3,8 +3,9 @@
 // values on and next to cube faces, halves, signed zeros, tiny negatives,
 // NaN and infinities in every lane position, magnitudes at and beyond the
 // 32-bit cube range, samples with exact ties between feature points, and
-// every length from 0 to 40. The SSE2 and AVX2 variants run explicitly,
-// whatever the dispatcher would choose.
+// every length from 0 to 40. Every variant runs through the picking API,
+// whatever the modules' choice would be; a variant not built for this target
+// or not run by this processor is reported as skipped.
 #include "cellnoise/cellular_block.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,20 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cellnoise/cellular_kernel.h"
 #include "cellnoise/cellular_tables.h"
+#include "simd/variant.h"
 #include "tests/support/bits.h"
+#include "tests/support/random.h"
+
+// Test names and messages show a variant by its name.
+namespace noise {
+void PrintTo(Variant variant, std::ostream* out) { *out << variantName(variant); }
+}  // namespace noise
 
 namespace {
 
@@ -28,17 +37,8 @@ using noise::kBlockSamples;
 using noise::kMaxLevels;
 using testing_bits::bitsOf;
 
-struct Variant {
-  const char* name;
-  CellularBlockKernel kernel;
-  bool needsAvx2;
-};
-
-const Variant kVariants[] = {
-    {"scalar", noise::cellularNoiseBlockScalar, false},
-    {"sse2", noise::cellularNoiseBlockSse2, false},
-    {"avx2", noise::cellularNoiseBlockAvx2, true},
-};
+using noise::Variant;
+using noise_testing::SplitMix64;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -55,16 +55,6 @@ struct Samples {
   }
   std::size_t size() const { return x.size(); }
 };
-
-std::uint64_t splitMix64(std::uint64_t* state) {
-  std::uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-double uniform(std::uint64_t* state, double low, double high) {
-  return low + (high - low) * (double(splitMix64(state) >> 11) * 0x1p-53);
-}
 
 // A value filled into the block before each call: a kernel must leave every
 // entry it does not own untouched.
@@ -99,8 +89,9 @@ int compareWithScalar(const Variant& variant, const Samples& samples, int levels
     const std::int32_t length = static_cast<std::int32_t>(
         count - start < std::size_t(kBlockSamples) ? count - start : kBlockSamples);
     prefill(&block);
-    variant.kernel(samples.x.data() + start, samples.hasY ? samples.y.data() + start : nullptr,
-                   samples.hasZ ? samples.z.data() + start : nullptr, length, levels, &block);
+    noise::cellularBlockKernelFor(variant)(samples.x.data() + start, samples.hasY ? samples.y.data() + start : nullptr,
+                                           samples.hasZ ? samples.z.data() + start : nullptr, length,
+                                           levels, &block);
     for (std::int32_t i = 0; i < kBlockSamples; ++i) {
       const bool owned = i < length;
       double distances[kMaxLevels];
@@ -127,7 +118,7 @@ int compareWithScalar(const Variant& variant, const Samples& samples, int levels
         if (same) continue;
         if (++failures <= 5) {
           const std::size_t at = start + std::size_t(i);
-          ADD_FAILURE() << variant.name << " levels " << levels << " sample " << at
+          ADD_FAILURE() << noise::variantName(variant) << " levels " << levels << " sample " << at
                         << (mine ? " entry " : " untouched entry ") << k << ": got distance "
                         << block.distances[k][i] << " id " << block.featureIds[k][i]
                         << (mine ? ", want distance " + std::to_string(distances[k]) + " id " +
@@ -144,18 +135,21 @@ int compareWithScalar(const Variant& variant, const Samples& samples, int levels
   return failures;
 }
 
-void expectSameEverywhere(const Samples& samples) {
-  for (const Variant& variant : kVariants) {
-    if (variant.needsAvx2 && !noise::cpuSupportsAvx2()) {
-      ADD_FAILURE() << "this processor has no AVX2; the AVX2 variant was not checked";
-      continue;
-    }
-    for (int levels = 1; levels <= kMaxLevels; ++levels) {
-      EXPECT_EQ(compareWithScalar(variant, samples, levels), 0)
-          << variant.name << " levels " << levels;
-    }
+void expectSameEverywhere(Variant variant, const Samples& samples) {
+  for (int levels = 1; levels <= kMaxLevels; ++levels) {
+    EXPECT_EQ(compareWithScalar(variant, samples, levels), 0) << "levels " << levels;
   }
 }
+
+// Each test runs once per variant.
+class CellularBlockKernels : public testing::TestWithParam<Variant> {
+ protected:
+  void SetUp() override {
+    const char* name = noise::variantName(GetParam());
+    if (!noise::variantBuilt(GetParam())) GTEST_SKIP() << name << ": not built for this target";
+    if (!noise::variantRuns(GetParam())) GTEST_SKIP() << name << ": this processor lacks it";
+  }
+};
 
 // The input value whose scaled image (kDensityAdjustment * x) is exactly
 // `scaled`, searched among the neighbours of scaled / kDensityAdjustment;
@@ -194,18 +188,18 @@ void addAround(std::vector<double>* values, double scaled, int ulps) {
 // lane position of every vector width.
 Samples placeOnEachAxis(const std::vector<double>& specials, double spread, std::uint64_t seed) {
   Samples samples;
-  std::uint64_t state = seed;
+  SplitMix64 random(seed);
   int run = 0;
   for (double value : specials) {
     for (int axis = 0; axis < 3; ++axis) {
-      double c[3] = {uniform(&state, -spread, spread), uniform(&state, -spread, spread),
-                     uniform(&state, -spread, spread)};
+      double c[3] = {random.uniform(-spread, spread), random.uniform(-spread, spread),
+                     random.uniform(-spread, spread)};
       c[axis] = value;
       samples.add(c[0], c[1], c[2]);
       run = (run + 1) % 8;
       for (int j = 0; j < run; ++j) {
-        samples.add(uniform(&state, -spread, spread), uniform(&state, -spread, spread),
-                    uniform(&state, -spread, spread));
+        samples.add(random.uniform(-spread, spread), random.uniform(-spread, spread),
+                    random.uniform(-spread, spread));
       }
     }
   }
@@ -231,23 +225,23 @@ const RandomFamily kRandomFamilies[] = {
     {"across the cube range", 6.0e9, 60000, 17},
 };
 
-TEST(CellularBlockKernels, MatchScalarOnRandomCoordinatesAtEveryScale) {
+TEST_P(CellularBlockKernels, MatchScalarOnRandomCoordinatesAtEveryScale) {
   for (const RandomFamily& family : kRandomFamilies) {
     SCOPED_TRACE(family.name);
     Samples samples;
-    std::uint64_t state = family.seed;
+    SplitMix64 random(family.seed);
     for (int i = 0; i < family.samples; ++i) {
-      samples.add(uniform(&state, -family.spread, family.spread),
-                  uniform(&state, -family.spread, family.spread),
-                  uniform(&state, -family.spread, family.spread));
+      samples.add(random.uniform(-family.spread, family.spread),
+                  random.uniform(-family.spread, family.spread),
+                  random.uniform(-family.spread, family.spread));
     }
-    expectSameEverywhere(samples);
+    expectSameEverywhere(GetParam(), samples);
   }
 }
 
 // Dense samples on a small grid, as an image gives them: neighbouring lanes
 // share cubes and prune alike.
-TEST(CellularBlockKernels, MatchScalarOnAnImageGrid) {
+TEST_P(CellularBlockKernels, MatchScalarOnAnImageGrid) {
   Samples samples;
   for (int c = 0; c < 300; ++c) {
     for (int r = 0; r < 300; ++r) {
@@ -255,21 +249,21 @@ TEST(CellularBlockKernels, MatchScalarOnAnImageGrid) {
       samples.add(x, y, 0.37 * x - 0.21 * y + 2.5);
     }
   }
-  expectSameEverywhere(samples);
+  expectSameEverywhere(GetParam(), samples);
 }
 
 // ---- Cube faces, halves, zeros and tiny values -----------------------------
 
-TEST(CellularBlockKernels, MatchScalarOnAndNextToCubeFaces) {
+TEST_P(CellularBlockKernels, MatchScalarOnAndNextToCubeFaces) {
   std::vector<double> values;
   for (int face = -40; face <= 40; ++face) addAround(&values, double(face), 6);
   for (double face : {1.0e3, -1.0e3, 65536.0, -65536.0, 1.0e6, -1.0e6, 1.0e9, -1.0e9}) {
     addAround(&values, face, 6);
   }
-  expectSameEverywhere(placeOnEachAxis(values, 20.0, 21));
+  expectSameEverywhere(GetParam(), placeOnEachAxis(values, 20.0, 21));
 }
 
-TEST(CellularBlockKernels, MatchScalarOnHalvesZerosAndTinyValues) {
+TEST_P(CellularBlockKernels, MatchScalarOnHalvesZerosAndTinyValues) {
   std::vector<double> values = {0.0,    -0.0,     -1e-20,  1e-20, -5e-324, 5e-324, -1e-300, 1e-300,
                                 -1e-16, -2.2e-16, 1e-16,   0.5,   -0.5,    1.5,    -1.5,    2.5,
                                 -2.5,   1023.5,   -1023.5, 0.25,  -0.25,   0.75,   -0.75};
@@ -281,23 +275,23 @@ TEST(CellularBlockKernels, MatchScalarOnHalvesZerosAndTinyValues) {
       for (double z : {0.0, -0.0, -1e-20, -0.5}) samples.add(x, y, z);
     }
   }
-  expectSameEverywhere(samples);
+  expectSameEverywhere(GetParam(), samples);
 }
 
 // ---- Non-finite and out-of-range values ------------------------------------
 
-TEST(CellularBlockKernels, MatchScalarOnNaNAndInfinitiesInEveryLane) {
+TEST_P(CellularBlockKernels, MatchScalarOnNaNAndInfinitiesInEveryLane) {
   const std::vector<double> specials = {kNaN, -kNaN, kInf, -kInf};
   Samples samples = placeOnEachAxis(specials, 50.0, 31);
   // A special value in each lane position of groups of eight, the other
   // lanes ordinary, so both vector widths see it in every lane.
-  std::uint64_t state = 32;
+  SplitMix64 random(32);
   for (double special : specials) {
     for (int axis = 0; axis < 3; ++axis) {
       for (int position = 0; position < 8; ++position) {
         for (int lane = 0; lane < 8; ++lane) {
-          double c[3] = {uniform(&state, -50, 50), uniform(&state, -50, 50),
-                         uniform(&state, -50, 50)};
+          double c[3] = {random.uniform(-50, 50), random.uniform(-50, 50),
+                         random.uniform(-50, 50)};
           if (lane == position) c[axis] = special;
           samples.add(c[0], c[1], c[2]);
         }
@@ -306,10 +300,10 @@ TEST(CellularBlockKernels, MatchScalarOnNaNAndInfinitiesInEveryLane) {
   }
   // Every lane special.
   for (int i = 0; i < 8; ++i) samples.add(kNaN, kInf, -kInf);
-  expectSameEverywhere(samples);
+  expectSameEverywhere(GetParam(), samples);
 }
 
-TEST(CellularBlockKernels, MatchScalarAtTheEdgesOfTheCubeRange) {
+TEST_P(CellularBlockKernels, MatchScalarAtTheEdgesOfTheCubeRange) {
   std::vector<double> values = {1e300,
                                 -1e300,
                                 1e20,
@@ -333,13 +327,13 @@ TEST(CellularBlockKernels, MatchScalarAtTheEdgesOfTheCubeRange) {
     values.push_back(std::nextafter(input, kInf));
     values.push_back(std::nextafter(input, -kInf));
   }
-  expectSameEverywhere(placeOnEachAxis(values, 30.0, 41));
+  expectSameEverywhere(GetParam(), placeOnEachAxis(values, 30.0, 41));
   // All three axes at the edge together.
   Samples corners;
   for (double x : values) {
     for (double y : {values[8], values[20], -0.3}) corners.add(x, y, x);
   }
-  expectSameEverywhere(corners);
+  expectSameEverywhere(GetParam(), corners);
 }
 
 // ---- Exact ties ------------------------------------------------------------
@@ -411,7 +405,7 @@ const TieFamily kTieFamilies[] = {
     {"at cube -2^24", -(1 << 24), 3},
 };
 
-TEST(CellularBlockKernels, MatchScalarOnExactTies) {
+TEST_P(CellularBlockKernels, MatchScalarOnExactTies) {
   for (const TieFamily& family : kTieFamilies) {
     SCOPED_TRACE(family.name);
     const Samples samples = tieSamples(family.baseCube, family.cubes);
@@ -429,17 +423,17 @@ TEST(CellularBlockKernels, MatchScalarOnExactTies) {
       }
     }
     EXPECT_GE(ties, 20) << "too few tied samples to test the tie rule";
-    expectSameEverywhere(samples);
+    expectSameEverywhere(GetParam(), samples);
   }
 }
 
 // ---- Lengths and absent coordinates ----------------------------------------
 
-TEST(CellularBlockKernels, MatchScalarAtEveryLengthFrom0To40) {
+TEST_P(CellularBlockKernels, MatchScalarAtEveryLengthFrom0To40) {
   Samples pool;
-  std::uint64_t state = 51;
+  SplitMix64 random(51);
   for (int i = 0; i < 48; ++i) {
-    pool.add(uniform(&state, -20, 20), uniform(&state, -20, 20), uniform(&state, -20, 20));
+    pool.add(random.uniform(-20, 20), random.uniform(-20, 20), random.uniform(-20, 20));
   }
   pool.x[5] = kNaN;
   pool.y[17] = kInf;
@@ -449,42 +443,33 @@ TEST(CellularBlockKernels, MatchScalarAtEveryLengthFrom0To40) {
       samples.x.assign(pool.x.begin(), pool.x.begin() + skew + length);
       samples.y.assign(pool.y.begin(), pool.y.begin() + skew + length);
       samples.z.assign(pool.z.begin(), pool.z.begin() + skew + length);
-      for (const Variant& variant : kVariants) {
-        if (variant.needsAvx2 && !noise::cpuSupportsAvx2()) continue;
-        for (int levels = 1; levels <= kMaxLevels; ++levels) {
-          EXPECT_EQ(compareWithScalar(variant, samples, levels, skew), 0)
-              << variant.name << " length " << length << " skew " << skew;
-        }
+      for (int levels = 1; levels <= kMaxLevels; ++levels) {
+        EXPECT_EQ(compareWithScalar(GetParam(), samples, levels, skew), 0)
+            << "length " << length << " skew " << skew << " levels " << levels;
       }
     }
   }
 }
 
-TEST(CellularBlockKernels, MatchScalarWithoutYOrZ) {
+TEST_P(CellularBlockKernels, MatchScalarWithoutYOrZ) {
   Samples samples;
-  std::uint64_t state = 61;
+  SplitMix64 random(61);
   for (int i = 0; i < 3000; ++i) {
-    samples.add(uniform(&state, -40, 40), uniform(&state, -40, 40), uniform(&state, -40, 40));
+    samples.add(random.uniform(-40, 40), random.uniform(-40, 40), random.uniform(-40, 40));
   }
   for (int absent = 0; absent < 3; ++absent) {
     samples.hasY = absent != 1;  // 0: both given, 1: no y, 2: no z
     samples.hasZ = absent != 2;
-    expectSameEverywhere(samples);
+    expectSameEverywhere(GetParam(), samples);
   }
   samples.hasY = false;
   samples.hasZ = false;
-  expectSameEverywhere(samples);
+  expectSameEverywhere(GetParam(), samples);
 }
 
-// ---- The dispatcher --------------------------------------------------------
-
-TEST(CellularBlockKernels, DispatcherPicksAvx2ExactlyWhereTheProcessorHasIt) {
-  const CellularBlockKernel chosen = noise::selectCellularBlockKernel();
-  if (noise::cpuSupportsAvx2()) {
-    EXPECT_EQ(chosen, &noise::cellularNoiseBlockAvx2);
-  } else {
-    EXPECT_EQ(chosen, &noise::cellularNoiseBlockSse2);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Variants, CellularBlockKernels, testing::ValuesIn(noise::kAllVariants),
+                         [](const testing::TestParamInfo<Variant>& info) {
+                           return std::string(noise::variantName(info.param));
+                         });
 
 }  // namespace

@@ -2,28 +2,33 @@
 // coordinates at many scales, lattice values, halves, signed zeros, tiny
 // negatives, NaN and infinities in every lane position, magnitudes beyond
 // the kernels' domains, and every run length from 0 to 40 with y and z
-// absent or present. The AVX2 and SSE2 variants are called directly,
-// whatever the modules' dispatch would choose.
-#include "gradient/batch_kernels.h"
+// absent or present. Each vector variant is called through the picking API,
+// whatever the modules' choice would be; a variant not built for this target
+// or not run by this processor is reported as skipped.
+#include "gradient/run_kernels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "gradient/cpu_features.h"
+#include "simd/cpu_features.h"
+#include "simd/variant.h"
 #include "tests/support/bits.h"
+#include "tests/support/random.h"
 
 namespace {
 
 using testing_bits::bitsOf;
 using testing_bits::doubleFromBits;
 
-using RunKernel = void (*)(const double*, const double*, const double*, double*, std::int32_t);
+using noise::RunKernel;
+using noise_testing::SplitMix64;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -31,35 +36,28 @@ constexpr double kTwo31 = 2147483648.0;
 // What no kernel writes: an element left unwritten keeps it.
 constexpr std::uint64_t kGuardBits = 0x7FF4DEADDEADBEEFull;
 
+// One run kernel in one vector variant, compared with the same kernel's
+// plain variant.
 struct Variant {
-  const char* name;
-  RunKernel run;
-  RunKernel reference;
-  bool needsAvx2;
+  const char* kernel;
+  RunKernel (*runFor)(noise::Variant);
+  noise::Variant variant;
+  std::string name() const { return std::string(kernel) + noise::variantName(variant); }
 };
 
 const Variant kVariants[] = {
-    {"GradientSse2", noise::gradientRunSse2, noise::gradientRunScalar, false},
-    {"GradientAvx2", noise::gradientRunAvx2, noise::gradientRunScalar, true},
-    {"SimplexSse2", noise::simplexRunSse2, noise::simplexRunScalar, false},
-    {"SimplexAvx2", noise::simplexRunAvx2, noise::simplexRunScalar, true},
+    {"Gradient", noise::gradientRunFor, noise::Variant::kSse2},
+    {"Gradient", noise::gradientRunFor, noise::Variant::kAvx2},
+    {"Gradient", noise::gradientRunFor, noise::Variant::kNeon},
+    {"Simplex", noise::simplexRunFor, noise::Variant::kSse2},
+    {"Simplex", noise::simplexRunFor, noise::Variant::kAvx2},
+    {"Simplex", noise::simplexRunFor, noise::Variant::kNeon},
 };
 
-// splitmix64: a fixed sequence, the same on every run.
-struct Sequence {
-  std::uint64_t state;
-  std::uint64_t next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // Uniform in [-scale, scale).
-  double uniform(double scale) {
-    const double unit = static_cast<double>(next() >> 11) * 0x1p-53;
-    return (2.0 * unit - 1.0) * scale;
-  }
-};
+void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.name(); }
+
+// Uniform in [-scale, scale).
+double symmetric(SplitMix64& random, double scale) { return random.uniform(-scale, scale); }
 
 struct Samples {
   std::vector<double> x, y, z;
@@ -80,8 +78,8 @@ std::string firstDifference(const Variant& variant, const Samples& s, bool withY
   // A guard element after the run shows any write past its end.
   std::vector<double> got(count + 1, doubleFromBits(kGuardBits));
   std::vector<double> want(count + 1, doubleFromBits(kGuardBits));
-  variant.run(s.x.data(), y, z, got.data(), count);
-  variant.reference(s.x.data(), y, z, want.data(), count);
+  variant.runFor(variant.variant)(s.x.data(), y, z, got.data(), count);
+  variant.runFor(noise::Variant::kPlain)(s.x.data(), y, z, want.data(), count);
   for (std::int32_t i = 0; i <= count; ++i) {
     if (bitsOf(got[i]) == bitsOf(want[i])) continue;
     std::ostringstream text;
@@ -141,17 +139,21 @@ std::vector<double> specialValues() {
 class BatchKernel : public testing::TestWithParam<Variant> {
  protected:
   void SetUp() override {
-    if (GetParam().needsAvx2 && !noise::cpuHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    const char* name = noise::variantName(GetParam().variant);
+    if (!noise::variantBuilt(GetParam().variant)) {
+      GTEST_SKIP() << name << ": not built for this target";
+    }
+    if (!noise::variantRuns(GetParam().variant)) GTEST_SKIP() << name << ": this processor lacks it";
   }
 };
 
 TEST_P(BatchKernel, RandomCoordinatesAtManyScales) {
   const double scales[] = {1e-6, 0.75, 4.0, 40.0, 128.0, 300.0, 7e4, 1e7, 2.2e9, 1e15};
-  Sequence sequence{0x5EED0001u};
+  SplitMix64 random(0x5EED0001u);
   for (double scale : scales) {
     Samples s;
     for (int n = 0; n < 240000; ++n) {
-      s.add(sequence.uniform(scale), sequence.uniform(scale), sequence.uniform(scale));
+      s.add(symmetric(random, scale), symmetric(random, scale), symmetric(random, scale));
     }
     EXPECT_EQ(firstDifference(GetParam(), s, true, true), "") << "scale " << scale;
   }
@@ -189,13 +191,13 @@ TEST_P(BatchKernel, EveryTripleOfSpecialValuesInEveryLane) {
 // One special value in one coordinate of one lane of an otherwise ordinary
 // vector, for every lane, coordinate and value.
 TEST_P(BatchKernel, OneSpecialLaneAmongOrdinaryOnes) {
-  Sequence sequence{0x5EED0002u};
+  SplitMix64 random(0x5EED0002u);
   Samples s;
   for (double special : specialValues()) {
     for (int coordinate = 0; coordinate < 3; ++coordinate) {
       for (int lane = 0; lane < 8; ++lane) {
         for (int n = 0; n < 8; ++n) {
-          double v[3] = {sequence.uniform(20.0), sequence.uniform(20.0), sequence.uniform(20.0)};
+          double v[3] = {symmetric(random, 20.0), symmetric(random, 20.0), symmetric(random, 20.0)};
           if (n == lane) v[coordinate] = special;
           s.add(v[0], v[1], v[2]);
         }
@@ -208,11 +210,11 @@ TEST_P(BatchKernel, OneSpecialLaneAmongOrdinaryOnes) {
 // Every length from 0 to 40, so every tail size of every vector width, with
 // y and z each absent or present; nothing is written past the end.
 TEST_P(BatchKernel, EveryLengthWithAndWithoutYAndZ) {
-  Sequence sequence{0x5EED0003u};
+  SplitMix64 random(0x5EED0003u);
   for (std::int32_t count = 0; count <= 40; ++count) {
     Samples s;
     for (std::int32_t n = 0; n < count; ++n) {
-      s.add(sequence.uniform(9.0), sequence.uniform(9.0), sequence.uniform(9.0));
+      s.add(symmetric(random, 9.0), symmetric(random, 9.0), symmetric(random, 9.0));
     }
     if (count > 5) s.x[5] = kNaN;  // one group goes to the scalar kernel
     for (int presence = 0; presence < 4; ++presence) {
@@ -225,13 +227,15 @@ TEST_P(BatchKernel, EveryLengthWithAndWithoutYAndZ) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, BatchKernel, testing::ValuesIn(kVariants),
                          [](const testing::TestParamInfo<Variant>& info) {
-                           return std::string(info.param.name);
+                           return info.param.name();
                          });
 
+#if NOISE_TARGET_X86_64 && defined(__GNUC__)
 // The explicit CPUID/XGETBV check agrees with the compiler's own.
 TEST(CpuFeatures, Avx2AsTheCompilerSeesIt) {
   __builtin_cpu_init();
   EXPECT_EQ(noise::cpuHasAvx2(), __builtin_cpu_supports("avx2") != 0);
 }
+#endif
 
 }  // namespace

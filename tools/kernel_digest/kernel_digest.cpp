@@ -1,8 +1,15 @@
 // Evaluates every kernel over one fixed, deterministic set of inputs and
 // prints one line per kernel: its name, the number of samples and a 64-bit
-// FNV-1a hash of the bits of every result. Builds that compile the kernels
-// differently (optimisation level, compiler) must print the same lines: a
-// difference means undefined behaviour or a contracted multiply-add.
+// FNV-1a hash of the bits of every result, each value's bit pattern taken
+// as little-endian bytes whatever the machine's byte order. Builds that
+// compile the kernels differently (optimisation level, compiler, processor)
+// must print the same lines: a difference means undefined behaviour or a
+// contracted multiply-add.
+//
+// The lines come from the plain one-sample kernels. Every vector variant of
+// the block and run kernels that this processor runs is compared with them
+// over the same inputs, bit for bit; stderr names the variants compared, and
+// any difference is reported there and makes the exit status 1.
 //
 // The inputs mix random values at scales from 2^-20 to 2^40 and at the
 // magnitudes where cell coordinates leave the 32-bit range, lattice values
@@ -16,8 +23,19 @@
 #include <cstring>
 #include <limits>
 
+#include <string>
+#include <vector>
+
+#include "simd/variant.h"
+#include "tests/support/bits.h"
+#include "tests/support/random.h"
+
 #if NOISE_DIGEST_CELLULAR
+#include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_kernel.h"
+#endif
+#if NOISE_DIGEST_GRADIENT || NOISE_DIGEST_SIMPLEX
+#include "gradient/run_kernels.h"
 #endif
 #if NOISE_DIGEST_GRADIENT
 #include "gradient/gradient_kernel.h"
@@ -28,25 +46,27 @@
 
 namespace {
 
+using testing_bits::bitsOf;
+
 struct Digest {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   std::uint64_t samples = 0;
-  void add(const void* data, std::size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < bytes; ++i) {
-      hash ^= p[i];
+  // The bytes of a bit pattern, lowest first.
+  void addBits(std::uint64_t bits, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      hash ^= (bits >> (8 * i)) & 0xFFu;
       hash *= 0x100000001b3ull;
     }
   }
   // Every bit counts, NaN results' signs and payloads included.
-  void add(double v) { add(&v, sizeof v); }
-  void add(float v) { add(&v, sizeof v); }
-  void add(std::uint32_t v) { add(&v, sizeof v); }
+  void add(double v) { addBits(bitsOf(v), 8); }
+  void add(float v) { addBits(bitsOf(v), 4); }
+  void add(std::uint32_t v) { addBits(v, 4); }
 };
 
 class Inputs {
  public:
-  explicit Inputs(std::uint64_t seed) : state_(seed) {}
+  explicit Inputs(std::uint64_t seed) : random_(seed) {}
 
   double next() {
     const std::uint64_t r = word();
@@ -73,12 +93,7 @@ class Inputs {
   }
 
  private:
-  std::uint64_t word() {  // splitmix64
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t word() { return random_.next(); }
 
   static double special(std::uint64_t r) {
     static const double values[] = {
@@ -97,7 +112,7 @@ class Inputs {
     return values[r % (sizeof values / sizeof values[0])];
   }
 
-  std::uint64_t state_;
+  noise_testing::SplitMix64 random_;
 };
 
 void print(const char* name, const Digest& digest) {
@@ -105,17 +120,123 @@ void print(const char* name, const Digest& digest) {
               digest.hash);
 }
 
+// The vector variants that this processor runs and that are compared with
+// the plain kernels, named on stderr (the digest lines do not depend on
+// them).
+std::vector<noise::Variant> variantsToCompare() {
+  std::vector<noise::Variant> variants;
+  std::string names;
+  for (noise::Variant variant : noise::kAllVariants) {
+    if (!noise::variantRuns(variant)) continue;
+    variants.push_back(variant);
+    names += names.empty() ? "" : ", ";
+    names += noise::variantName(variant);
+  }
+  std::fprintf(stderr, "kernel_digest: variants compared with the plain kernels: %s\n",
+               names.c_str());
+  return variants;
+}
+
+// Counts the results of one variant that differ from the plain kernel's,
+// reporting the first.
+struct Differences {
+  const char* kernel;
+  noise::Variant variant;
+  std::uint64_t count = 0;
+  void check(bool same, std::uint64_t sample) {
+    if (same) return;
+    if (count++ == 0) {
+      std::fprintf(stderr, "kernel_digest: %s in %s differs from the plain kernel at sample %" PRIu64
+                   "\n", kernel, noise::variantName(variant), sample);
+    }
+  }
+};
+
+#if NOISE_DIGEST_CELLULAR
+// The plain kernel's results for one block of samples that share a level
+// count, and the samples' coordinates and indices.
+struct CellularBatch {
+  std::int32_t count = 0;
+  double xs[noise::kBlockSamples], ys[noise::kBlockSamples], zs[noise::kBlockSamples];
+  std::uint64_t index[noise::kBlockSamples];
+  noise::CellularBlock want;
+};
+
+void compareCellular(const CellularBatch& batch, std::int32_t levels,
+                     std::vector<Differences>* differences) {
+  noise::CellularBlock got;
+  for (Differences& d : *differences) {
+    noise::cellularBlockKernelFor(d.variant)(batch.xs, batch.ys, batch.zs, batch.count, levels,
+                                             &got);
+    for (std::int32_t i = 0; i < batch.count; ++i) {
+      bool same = true;
+      for (std::int32_t k = 0; k < levels; ++k) {
+        same = same && bitsOf(got.distances[k][i]) == bitsOf(batch.want.distances[k][i]) &&
+               got.featureIds[k][i] == batch.want.featureIds[k][i] &&
+               bitsOf(got.offsetX[k][i]) == bitsOf(batch.want.offsetX[k][i]) &&
+               bitsOf(got.offsetY[k][i]) == bitsOf(batch.want.offsetY[k][i]) &&
+               bitsOf(got.offsetZ[k][i]) == bitsOf(batch.want.offsetZ[k][i]);
+      }
+      d.check(same, batch.index[i]);
+    }
+  }
+}
+#endif
+
+#if NOISE_DIGEST_GRADIENT || NOISE_DIGEST_SIMPLEX
+// Samples in runs of this many, each run through every variant.
+constexpr std::int32_t kRunSamples = 4096;
+
+void compareRun(noise::RunKernel (*runFor)(noise::Variant), const std::vector<double>& xs,
+                const std::vector<double>& ys, const std::vector<double>& zs,
+                const std::vector<double>& want, std::uint64_t first,
+                std::vector<Differences>* differences) {
+  std::vector<double> got(want.size());
+  const auto count = static_cast<std::int32_t>(want.size());
+  for (Differences& d : *differences) {
+    runFor(d.variant)(xs.data(), ys.data(), zs.data(), got.data(), count);
+    for (std::int32_t i = 0; i < count; ++i) {
+      d.check(bitsOf(got[i]) == bitsOf(want[i]), first + std::uint64_t(i));
+    }
+  }
+}
+#endif
+
+std::vector<Differences> differencesOf(const char* kernel,
+                                       const std::vector<noise::Variant>& variants) {
+  std::vector<Differences> differences;
+  for (noise::Variant variant : variants) differences.push_back({kernel, variant});
+  return differences;
+}
+
+bool allSame(const std::vector<Differences>& differences) {
+  bool same = true;
+  for (const Differences& d : differences) {
+    if (d.count == 0) continue;
+    std::fprintf(stderr, "kernel_digest: %s in %s: %" PRIu64 " samples differ\n", d.kernel,
+                 noise::variantName(d.variant), d.count);
+    same = false;
+  }
+  return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // The number of samples per kernel; the comparison uses the default.
   const std::uint64_t samples = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2000000;
+  const std::vector<noise::Variant> variants = variantsToCompare();
   int kernels = 0;
+  bool same = true;
 
 #if NOISE_DIGEST_CELLULAR
   {
     Inputs in(1);
     Digest digest;
+    std::vector<Differences> differences = differencesOf("cellularNoise", variants);
+    // Sample i asks for 1 + i % 5 levels; the block kernels take the
+    // samples of one level count together.
+    static CellularBatch batches[noise::kMaxLevels];
     double distances[noise::kMaxLevels];
     noise::Point3 offsets[noise::kMaxLevels];
     std::uint32_t ids[noise::kMaxLevels];
@@ -123,16 +244,32 @@ int main(int argc, char** argv) {
       const noise::Point3 p{in.next(), in.next(), in.next()};
       const std::int32_t levels = std::int32_t(1 + i % noise::kMaxLevels);
       noise::cellularNoise(p, levels, distances, offsets, ids);
+      CellularBatch& batch = batches[levels - 1];
+      const std::int32_t j = batch.count++;
+      batch.xs[j] = p.x;
+      batch.ys[j] = p.y;
+      batch.zs[j] = p.z;
+      batch.index[j] = i;
       for (std::int32_t k = 0; k < levels; ++k) {
         digest.add(distances[k]);
         digest.add(ids[k]);
         digest.add(offsets[k].x);
         digest.add(offsets[k].y);
         digest.add(offsets[k].z);
+        batch.want.distances[k][j] = distances[k];
+        batch.want.featureIds[k][j] = ids[k];
+        batch.want.offsetX[k][j] = offsets[k].x;
+        batch.want.offsetY[k][j] = offsets[k].y;
+        batch.want.offsetZ[k][j] = offsets[k].z;
+      }
+      if (batch.count == noise::kBlockSamples || i + noise::kMaxLevels >= samples) {
+        compareCellular(batch, levels, &differences);
+        batch.count = 0;
       }
       ++digest.samples;
     }
     print("cellularNoise", digest);
+    same = allSame(differences) && same;
     ++kernels;
   }
 #endif
@@ -140,12 +277,27 @@ int main(int argc, char** argv) {
   {
     Inputs in(2);
     Digest digest;
+    std::vector<Differences> differences = differencesOf("gradientNoise3", variants);
+    std::vector<double> xs, ys, zs, want;
     for (std::uint64_t i = 0; i < 2 * samples; ++i) {
       const double x = in.next(), y = in.next(), z = in.next();
-      digest.add(noise::gradientNoise3(x, y, z));
+      const double result = noise::gradientNoise3(x, y, z);
+      digest.add(result);
       ++digest.samples;
+      xs.push_back(x);
+      ys.push_back(y);
+      zs.push_back(z);
+      want.push_back(result);
+      if (want.size() == std::size_t(kRunSamples) || i + 1 == 2 * samples) {
+        compareRun(noise::gradientRunFor, xs, ys, zs, want, i + 1 - want.size(), &differences);
+        xs.clear();
+        ys.clear();
+        zs.clear();
+        want.clear();
+      }
     }
     print("gradientNoise3", digest);
+    same = allSame(differences) && same;
     ++kernels;
   }
 #endif
@@ -153,13 +305,28 @@ int main(int argc, char** argv) {
   {
     Inputs in(3);
     Digest digest;
+    std::vector<Differences> differences = differencesOf("simplexNoise3", variants);
+    std::vector<double> xs, ys, zs, want;
     for (std::uint64_t i = 0; i < 2 * samples; ++i) {
       // Rounded to single as the simplex module rounds its coordinates.
-      const float x = float(in.next()), y = float(in.next()), z = float(in.next());
-      digest.add(noise::simplexNoise3(x, y, z));
+      const double wideX = in.next(), wideY = in.next(), wideZ = in.next();
+      const float result = noise::simplexNoise3(float(wideX), float(wideY), float(wideZ));
+      digest.add(result);
       ++digest.samples;
+      xs.push_back(wideX);
+      ys.push_back(wideY);
+      zs.push_back(wideZ);
+      want.push_back(double(result));
+      if (want.size() == std::size_t(kRunSamples) || i + 1 == 2 * samples) {
+        compareRun(noise::simplexRunFor, xs, ys, zs, want, i + 1 - want.size(), &differences);
+        xs.clear();
+        ys.clear();
+        zs.clear();
+        want.clear();
+      }
     }
     print("simplexNoise3", digest);
+    same = allSame(differences) && same;
     ++kernels;
   }
 #endif
@@ -167,5 +334,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kernel_digest: no kernel sources found\n");
     return 1;
   }
-  return 0;
+  return same ? 0 : 1;
 }

@@ -1,25 +1,25 @@
-// Thin AVX2 wrappers for the batch kernels: four doubles or eight floats per
-// vector. Each operation is one rounded IEEE 754 operation on every lane,
-// exactly as the scalar kernels do it; nothing here fuses a multiply and an
-// add.
-//
-// Include only from a translation unit compiled for AVX2, and keep the types
-// in an unnamed namespace: a template instantiated over them then has
-// internal linkage, so no AVX2 code can stand in for a plain function of the
-// same name elsewhere in a module.
-#ifndef NOISE_GRADIENT_SIMD_AVX2_H
-#define NOISE_GRADIENT_SIMD_AVX2_H
+// The lane types of the AVX2 variants: four doubles or eight floats per
+// register. The vocabulary is that of lanes_sse2.h. Include only from a unit
+// compiled for AVX2 (and never for FMA: a fused multiply-add would change
+// results), which runs only where cpuHasAvx2(). Everything here calls
+// intrinsics only, no library function, so that no out-of-line copy built
+// for AVX2 can stand in for a function of a unit built for another
+// instruction set.
+#ifndef NOISE_SIMD_LANES_AVX2_H
+#define NOISE_SIMD_LANES_AVX2_H
 
 #include <immintrin.h>
 
 #include <cstdint>
 
 namespace noise {
+namespace avx2 {
 namespace {
 
-// Four doubles, with their cell indices as four 32-bit integers and their
-// hashes as four 64-bit integers.
-struct Avx2Double {
+// Four doubles (also masks, and the cellular search's 64-bit tags), their
+// cells as four 32-bit integers in an XMM register and their hashes as four
+// 64-bit integers.
+struct Double4 {
   static constexpr int kLanes = 4;
   using Real = __m256d;
   using Index = __m128i;
@@ -27,42 +27,63 @@ struct Avx2Double {
 
   static Real load(const double* p) { return _mm256_loadu_pd(p); }
   static void store(double* p, Real v) { _mm256_storeu_pd(p, v); }
-  static Real broadcast(double v) { return _mm256_set1_pd(v); }
+  static Real zero() { return _mm256_setzero_pd(); }
+  static Real set(double v) { return _mm256_set1_pd(v); }
+  static Real setBits(std::uint64_t bits) {
+    return _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<long long>(bits)));
+  }
   static Real add(Real a, Real b) { return _mm256_add_pd(a, b); }
   static Real sub(Real a, Real b) { return _mm256_sub_pd(a, b); }
   static Real mul(Real a, Real b) { return _mm256_mul_pd(a, b); }
+  static Real sqrt(Real a) { return _mm256_sqrt_pd(a); }
   static Real bitAnd(Real a, Real b) { return _mm256_and_pd(a, b); }
   static Real bitOr(Real a, Real b) { return _mm256_or_pd(a, b); }
   static Real less(Real a, Real b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+  static Real greater(Real a, Real b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
   static Real greaterEqual(Real a, Real b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+  static Real equal(Real a, Real b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+  static Real ifThenElse(Real mask, Real yes, Real no) { return _mm256_blendv_pd(no, yes, mask); }
+  static Real allLanes() { return _mm256_castsi256_pd(_mm256_set1_epi64x(-1)); }
+  static bool none(Real mask) { return _mm256_movemask_pd(mask) == 0; }
+  static bool all(Real mask) { return _mm256_movemask_pd(mask) == 0xF; }
+  static int bits(Real mask) { return _mm256_movemask_pd(mask); }  // lane j in bit j
   static bool anyNaN(Real a, Real b, Real c) {
     const Real unordered =
         _mm256_or_pd(_mm256_cmp_pd(a, b, _CMP_UNORD_Q), _mm256_cmp_pd(c, c, _CMP_UNORD_Q));
     return _mm256_movemask_pd(unordered) != 0;
   }
-  // b where the mask is set, a elsewhere (the mask is all ones or all zeros).
-  static Real select(Real mask, Real a, Real b) { return _mm256_blendv_pd(a, b, mask); }
 
-  // Truncation toward zero; NaN and out-of-range lanes give -2^31.
   static Index truncate(Real v) { return _mm256_cvttpd_epi32(v); }
   static Real toReal(Index i) { return _mm256_cvtepi32_pd(i); }
+  static Index setIndex(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+  static Index loadIndex(const std::uint32_t* p) {
+    return _mm_load_si128(reinterpret_cast<const Index*>(p));
+  }
   static Index add(Index a, Index b) { return _mm_add_epi32(a, b); }
-  static Index bitAnd(Index a, std::int32_t bits) { return _mm_and_si128(a, _mm_set1_epi32(bits)); }
+  static Index mul(Index a, Index b) { return _mm_mullo_epi32(a, b); }
+  static Index bitAnd(Index a, Index b) { return _mm_and_si128(a, b); }
+  static Index bitXor(Index a, Index b) { return _mm_xor_si128(a, b); }
   template <int kBits>
   static Index shiftRight(Index a) { return _mm_srli_epi32(a, kBits); }
+  static void storeIndex(std::uint32_t* p, Index v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+  }
+
+  // The floor as the plain kernel's cubeCoordinate gives it: the truncation
+  // (-2^31 for NaN and out of range), less one where it lies above.
+  static Index floorIndex(Real s) {
+    const Index truncated = _mm256_cvttpd_epi32(s);
+    const Real above = greater(_mm256_cvtepi32_pd(truncated), s);
+    const __m128 low = _mm_castpd_ps(_mm256_castpd256_pd128(above));
+    const __m128 high = _mm_castpd_ps(_mm256_extractf128_pd(above, 1));
+    const Index minusOne = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    return _mm_add_epi32(truncated, minusOne);
+  }
 
   // Four table reads at 32-bit indices within the table.
   static Index lookup(const std::uint32_t* table, Index index) {
-#ifdef NOISE_AVX2_SCALAR_LOOKUP
-    return _mm_setr_epi32(static_cast<int>(table[_mm_cvtsi128_si32(index)]),
-                          static_cast<int>(table[_mm_extract_epi32(index, 1)]),
-                          static_cast<int>(table[_mm_extract_epi32(index, 2)]),
-                          static_cast<int>(table[_mm_extract_epi32(index, 3)]));
-#else
     return _mm_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
-#endif
   }
-
   // Two sets of four reads as one eight-lane gather, which costs little
   // more than a four-lane one.
   static void lookup2(const std::uint32_t* table, Index a, Index b, Index* ra, Index* rb) {
@@ -71,30 +92,44 @@ struct Avx2Double {
     *ra = _mm256_castsi256_si128(got);
     *rb = _mm256_extracti128_si256(got, 1);
   }
+  // table[index >> 24] per lane.
+  static Index lookupTop8(const std::int32_t* table, Index index) {
+    return _mm_i32gather_epi32(table, _mm_srli_epi32(index, 24), 4);
+  }
 
   // Hashes as 64-bit lanes, zero-extended, so that their bits can be moved
   // to a double's sign.
   static Wide widen(Index i) { return _mm256_cvtepu32_epi64(i); }
+  static Wide setWide(std::uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
   template <int kBits>
   static Wide shiftLeft(Wide w) { return _mm256_slli_epi64(w, kBits); }
   template <int kBits>
   static Wide shiftRight(Wide w) { return _mm256_srli_epi64(w, kBits); }
-  static Wide bitAnd(Wide w, std::int64_t bits) {
-    return _mm256_and_si256(w, _mm256_set1_epi64x(bits));
-  }
-  static Wide equal(Wide w, std::int64_t value) {
-    return _mm256_cmpeq_epi64(w, _mm256_set1_epi64x(value));
-  }
-  // b where bit 63 of the lane is set, a elsewhere; the other bits are not
-  // looked at.
-  static Real selectBySign(Wide mask, Real a, Real b) {
-    return _mm256_blendv_pd(a, b, _mm256_castsi256_pd(mask));
+  static Wide bitAnd(Wide a, Wide b) { return _mm256_and_si256(a, b); }
+  static Wide equal(Wide a, Wide b) { return _mm256_cmpeq_epi64(a, b); }
+  static Real ifSignThenElse(Wide mask, Real yes, Real no) {
+    return _mm256_blendv_pd(no, yes, _mm256_castsi256_pd(mask));
   }
   static Real flip(Real a, Wide bits) { return _mm256_xor_pd(a, _mm256_castsi256_pd(bits)); }
+
+  // The 32-bit lanes zero-extended into the 64-bit lanes, or-ed with bits.
+  static Real tag(Index low, std::uint64_t bits) {
+    return _mm256_castsi256_pd(_mm256_or_si256(widen(low), setWide(bits)));
+  }
+  static Index lowWords(Real tag) {
+    const __m256i picked = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(tag),
+                                                       _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+    return _mm256_castsi256_si128(picked);
+  }
+  // (tag & field) == value per 64-bit lane.
+  static Real fieldEquals(Real tag, std::uint64_t field, std::uint64_t value) {
+    const Wide masked = _mm256_and_si256(_mm256_castpd_si256(tag), setWide(field));
+    return _mm256_castsi256_pd(_mm256_cmpeq_epi64(masked, setWide(value)));
+  }
 };
 
 // Eight floats and eight 32-bit integers.
-struct Avx2Float {
+struct Float8 {
   static constexpr int kLanes = 8;
   using Real = __m256;
   using Index = __m256i;
@@ -110,7 +145,10 @@ struct Avx2Float {
     _mm256_storeu_pd(p + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)));
   }
   static Real zero() { return _mm256_setzero_ps(); }
-  static Real broadcast(float v) { return _mm256_set1_ps(v); }
+  static Real set(float v) { return _mm256_set1_ps(v); }
+  static Real setBits(std::uint32_t bits) {
+    return _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(bits)));
+  }
   static Real add(Real a, Real b) { return _mm256_add_ps(a, b); }
   static Real sub(Real a, Real b) { return _mm256_sub_ps(a, b); }
   static Real mul(Real a, Real b) { return _mm256_mul_ps(a, b); }
@@ -123,6 +161,8 @@ struct Avx2Float {
   static Real less(Real a, Real b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
   static Real greater(Real a, Real b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
   static Real greaterEqual(Real a, Real b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+  static Real equal(Real a, Real b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+  static Real ifThenElse(Real mask, Real yes, Real no) { return _mm256_blendv_ps(no, yes, mask); }
   static bool anyNaN(Real a, Real b, Real c) {
     const Real unordered =
         _mm256_or_ps(_mm256_cmp_ps(a, b, _CMP_UNORD_Q), _mm256_cmp_ps(c, c, _CMP_UNORD_Q));
@@ -144,47 +184,32 @@ struct Avx2Float {
     return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
   }
 
-  // Truncation toward zero; NaN and out-of-range lanes give -2^31.
   static Index truncate(Real v) { return _mm256_cvttps_epi32(v); }
   static Real toReal(Index i) { return _mm256_cvtepi32_ps(i); }
   static Index asIndex(Real mask) { return _mm256_castps_si256(mask); }
+  static Index setIndex(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
   static Index add(Index a, Index b) { return _mm256_add_epi32(a, b); }
   static Index sub(Index a, Index b) { return _mm256_sub_epi32(a, b); }
-  static Index constant(std::int32_t v) { return _mm256_set1_epi32(v); }
   static Index bitAnd(Index a, Index b) { return _mm256_and_si256(a, b); }
-  static Index bitAnd(Index a, std::int32_t bits) { return _mm256_and_si256(a, _mm256_set1_epi32(bits)); }
-  static Index equal(Index a, std::int32_t value) {
-    return _mm256_cmpeq_epi32(a, _mm256_set1_epi32(value));
-  }
+  static Index equal(Index a, Index b) { return _mm256_cmpeq_epi32(a, b); }
   template <int kBits>
   static Index shiftLeft(Index a) { return _mm256_slli_epi32(a, kBits); }
   template <int kBits>
   static Index shiftRight(Index a) { return _mm256_srli_epi32(a, kBits); }
-  // b where the mask is set, a elsewhere (all ones or all zeros per lane).
-  static Index select(Index mask, Index a, Index b) { return _mm256_blendv_epi8(a, b, mask); }
-  // b where bit 31 of the lane is set, a elsewhere.
-  static Real selectBySign(Index mask, Real a, Real b) {
-    return _mm256_blendv_ps(a, b, _mm256_castsi256_ps(mask));
+  static Index ifThenElse(Index mask, Index yes, Index no) { return _mm256_blendv_epi8(no, yes, mask); }
+  static Real ifSignThenElse(Index mask, Real yes, Real no) {
+    return _mm256_blendv_ps(no, yes, _mm256_castsi256_ps(mask));
   }
   static Real flip(Real a, Index bits) { return _mm256_xor_ps(a, _mm256_castsi256_ps(bits)); }
 
   // Eight table reads at 32-bit indices within the table.
   static Index lookup(const std::uint32_t* table, Index index) {
-#ifdef NOISE_AVX2_SCALAR_LOOKUP
-    alignas(32) std::int32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-    return _mm256_setr_epi32(
-        static_cast<int>(table[at[0]]), static_cast<int>(table[at[1]]),
-        static_cast<int>(table[at[2]]), static_cast<int>(table[at[3]]),
-        static_cast<int>(table[at[4]]), static_cast<int>(table[at[5]]),
-        static_cast<int>(table[at[6]]), static_cast<int>(table[at[7]]));
-#else
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
-#endif
   }
 };
 
 }  // namespace
+}  // namespace avx2
 }  // namespace noise
 
 #endif

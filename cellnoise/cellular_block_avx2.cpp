@@ -1,0 +1,21 @@
+// The block kernel with AVX2: four samples per vector. Built with -mavx2 and
+// without FMA, so that every multiplication and addition rounds on its own as
+// in the plain kernel; the caller makes sure that the processor has AVX2. An
+// empty unit on other targets.
+#include "simd/target.h"
+
+#if NOISE_TARGET_X86_64
+
+#include "cellnoise/cellular_lanes.h"
+#include "simd/lanes_avx2.h"
+
+namespace noise {
+
+void cellularNoiseBlockAvx2(const double* xs, const double* ys, const double* zs,
+                            std::int32_t count, std::int32_t levels, CellularBlock* block) {
+  evaluateBlock<avx2::Double4>(xs, ys, zs, count, levels, block);
+}
+
+}  // namespace noise
+
+#endif

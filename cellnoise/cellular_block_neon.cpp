@@ -1,0 +1,19 @@
+// The block kernel with NEON, which every aarch64 processor has: two samples
+// per vector. An empty unit on other targets.
+#include "simd/target.h"
+
+#if NOISE_TARGET_AARCH64
+
+#include "cellnoise/cellular_lanes.h"
+#include "simd/lanes_neon.h"
+
+namespace noise {
+
+void cellularNoiseBlockNeon(const double* xs, const double* ys, const double* zs,
+                            std::int32_t count, std::int32_t levels, CellularBlock* block) {
+  evaluateBlock<neon::Double2>(xs, ys, zs, count, levels, block);
+}
+
+}  // namespace noise
+
+#endif

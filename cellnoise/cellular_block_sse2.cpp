@@ -1,0 +1,19 @@
+// The block kernel with SSE2, which every x86-64 processor has: two samples
+// per vector. An empty unit on other targets.
+#include "simd/target.h"
+
+#if NOISE_TARGET_X86_64
+
+#include "cellnoise/cellular_lanes.h"
+#include "simd/lanes_sse2.h"
+
+namespace noise {
+
+void cellularNoiseBlockSse2(const double* xs, const double* ys, const double* zs,
+                            std::int32_t count, std::int32_t levels, CellularBlock* block) {
+  evaluateBlock<sse2::Double2>(xs, ys, zs, count, levels, block);
+}
+
+}  // namespace noise
+
+#endif

@@ -1,0 +1,20 @@
+// gradientRunAvx2: the gradient run kernel over the AVX2 lanes; an empty unit on
+// other targets.
+#include "simd/target.h"
+
+#if NOISE_TARGET_X86_64
+
+#include "gradient/gradient_batch.h"
+#include "gradient/run_kernels.h"
+#include "simd/lanes_avx2.h"
+
+namespace noise {
+
+void gradientRunAvx2(const double* x, const double* y, const double* z, double* out,
+                     std::int32_t count) {
+  runInBlocks<GradientBatch<avx2::Double4>>(x, y, z, out, count);
+}
+
+}  // namespace noise
+
+#endif

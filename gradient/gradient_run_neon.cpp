@@ -1,0 +1,20 @@
+// gradientRunNeon: the gradient run kernel over the NEON lanes; an empty unit on
+// other targets.
+#include "simd/target.h"
+
+#if NOISE_TARGET_AARCH64
+
+#include "gradient/gradient_batch.h"
+#include "gradient/run_kernels.h"
+#include "simd/lanes_neon.h"
+
+namespace noise {
+
+void gradientRunNeon(const double* x, const double* y, const double* z, double* out,
+                     std::int32_t count) {
+  runInBlocks<GradientBatch<neon::Double4>>(x, y, z, out, count);
+}
+
+}  // namespace noise
+
+#endif

@@ -1,0 +1,20 @@
+// gradientRunSse2: the gradient run kernel over the SSE2 lanes; an empty unit on
+// other targets.
+#include "simd/target.h"
+
+#if NOISE_TARGET_X86_64
+
+#include "gradient/gradient_batch.h"
+#include "gradient/run_kernels.h"
+#include "simd/lanes_sse2.h"
+
+namespace noise {
+
+void gradientRunSse2(const double* x, const double* y, const double* z, double* out,
+                     std::int32_t count) {
+  runInBlocks<GradientBatch<sse2::Double4>>(x, y, z, out, count);
+}
+
+}  // namespace noise
+
+#endif

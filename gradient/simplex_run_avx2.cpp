@@ -1,0 +1,20 @@
+// simplexRunAvx2: the simplex run kernel over the AVX2 lanes; an empty unit on
+// other targets.
+#include "simd/target.h"
+
+#if NOISE_TARGET_X86_64
+
+#include "gradient/simplex_batch.h"
+#include "gradient/run_kernels.h"
+#include "simd/lanes_avx2.h"
+
+namespace noise {
+
+void simplexRunAvx2(const double* x, const double* y, const double* z, double* out,
+                    std::int32_t count) {
+  runInBlocks<SimplexBatch<avx2::Float8>>(x, y, z, out, count);
+}
+
+}  // namespace noise
+
+#endif

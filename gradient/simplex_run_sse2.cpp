@@ -1,0 +1,20 @@
+// simplexRunSse2: the simplex run kernel over the SSE2 lanes; an empty unit on
+// other targets.
+#include "simd/target.h"
+
+#if NOISE_TARGET_X86_64
+
+#include "gradient/simplex_batch.h"
+#include "gradient/run_kernels.h"
+#include "simd/lanes_sse2.h"
+
+namespace noise {
+
+void simplexRunSse2(const double* x, const double* y, const double* z, double* out,
+                    std::int32_t count) {
+  runInBlocks<SimplexBatch<sse2::Float4>>(x, y, z, out, count);
+}
+
+}  // namespace noise
+
+#endif

@@ -1,0 +1,45 @@
+// The plain simplex run kernel, and the one place that picks the variant
+// of the simplex module.
+#include "gradient/simplex_kernel.h"
+#include "gradient/run_kernels.h"
+#include "simd/target.h"
+
+namespace noise {
+
+void simplexRunPlain(const double* x, const double* y, const double* z, double* out,
+                     std::int32_t count) {
+  // Each double coordinate is rounded to the nearest float (beyond the float
+  // range it becomes an infinity of its sign); the float result is widened.
+  for (std::int32_t i = 0; i < count; ++i) {
+    const float xs = static_cast<float>(x[i]);
+    const float ys = y != nullptr ? static_cast<float>(y[i]) : 0.0f;
+    const float zs = z != nullptr ? static_cast<float>(z[i]) : 0.0f;
+    out[i] = static_cast<double>(simplexNoise3(xs, ys, zs));
+  }
+}
+
+RunKernel simplexRunFor(Variant variant) {
+  switch (variant) {
+    case Variant::kPlain:
+      return simplexRunPlain;
+#if NOISE_TARGET_X86_64
+    case Variant::kSse2:
+      return simplexRunSse2;
+    case Variant::kAvx2:
+      return simplexRunAvx2;
+#endif
+#if NOISE_TARGET_AARCH64
+    case Variant::kNeon:
+      return simplexRunNeon;
+#endif
+    default:
+      return nullptr;
+  }
+}
+
+void simplexRun(const double* x, const double* y, const double* z, double* out,
+                std::int32_t count) {
+  simplexRunFor(bestVariant())(x, y, z, out, count);
+}
+
+}  // namespace noise

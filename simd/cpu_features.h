@@ -1,0 +1,73 @@
+// Whether this processor and its operating system can run AVX2 code, asked
+// of the processor on every call: nothing is cached and nothing runs at
+// load time. CPUID says what the processor has; XGETBV says whether the
+// operating system saves the XMM and YMM registers across context switches.
+// Defined only on x86-64.
+#ifndef NOISE_SIMD_CPU_FEATURES_H
+#define NOISE_SIMD_CPU_FEATURES_H
+
+#include "simd/target.h"
+
+#if NOISE_TARGET_X86_64
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#else
+#include <cpuid.h>
+#endif
+
+namespace noise {
+namespace cpu {
+
+inline constexpr unsigned kOsXsave = 1u << 27;  // leaf 1, ECX
+inline constexpr unsigned kAvx = 1u << 28;      // leaf 1, ECX
+inline constexpr unsigned kAvx2 = 1u << 5;      // leaf 7, EBX
+inline constexpr unsigned kXmmYmmState = 0x6u;  // XCR0 bits 1 and 2
+
+struct Registers {
+  unsigned eax, ebx, ecx, edx;
+};
+
+#if defined(_MSC_VER) && !defined(__clang__)
+inline unsigned highestLeaf() {
+  int r[4];
+  __cpuid(r, 0);
+  return static_cast<unsigned>(r[0]);
+}
+inline Registers leaf(unsigned number) {
+  int r[4];
+  __cpuidex(r, static_cast<int>(number), 0);
+  return {static_cast<unsigned>(r[0]), static_cast<unsigned>(r[1]), static_cast<unsigned>(r[2]),
+          static_cast<unsigned>(r[3])};
+}
+inline unsigned xcr0Low() { return static_cast<unsigned>(_xgetbv(0)); }
+#else
+inline unsigned highestLeaf() { return __get_cpuid_max(0, nullptr); }
+inline Registers leaf(unsigned number) {
+  Registers r{0, 0, 0, 0};
+  __cpuid_count(number, 0, r.eax, r.ebx, r.ecx, r.edx);
+  return r;
+}
+inline unsigned xcr0Low() {
+  unsigned low = 0, high = 0;
+  __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return low;
+}
+#endif
+
+}  // namespace cpu
+
+inline bool cpuHasAvx2() {
+  if (cpu::highestLeaf() < 7) return false;
+  const cpu::Registers features = cpu::leaf(1);
+  if ((features.ecx & cpu::kOsXsave) == 0 || (features.ecx & cpu::kAvx) == 0) return false;
+  // XGETBV may run only where OSXSAVE is set.
+  if ((cpu::xcr0Low() & cpu::kXmmYmmState) != cpu::kXmmYmmState) return false;
+  return (cpu::leaf(7).ebx & cpu::kAvx2) != 0;
+}
+
+}  // namespace noise
+
+#endif  // NOISE_TARGET_X86_64
+
+#endif

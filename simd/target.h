@@ -1,0 +1,25 @@
+// The instruction-set family this unit is compiled for. Each variant source
+// compiles to an empty unit unless its family's macro is 1.
+#ifndef NOISE_SIMD_TARGET_H
+#define NOISE_SIMD_TARGET_H
+
+#if (defined(__x86_64__) || defined(_M_X64)) && !defined(_M_ARM64EC)
+#define NOISE_TARGET_X86_64 1
+#else
+#define NOISE_TARGET_X86_64 0
+#endif
+
+#if defined(__aarch64__) || defined(_M_ARM64)
+#define NOISE_TARGET_AARCH64 1
+#else
+#define NOISE_TARGET_AARCH64 0
+#endif
+
+// Inlined into every caller, so that a kernel's state stays in registers.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define NOISE_ALWAYS_INLINE __forceinline
+#else
+#define NOISE_ALWAYS_INLINE inline __attribute__((always_inline))
+#endif
+
+#endif
