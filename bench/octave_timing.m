@@ -1,18 +1,29 @@
-% Times each noise module from the interpreter beside the plain array
-% expression (X + Y) + Z and beside gradient noise written in vectorised
-% Octave (what a user would otherwise write), on the same arrays in one run,
-% and prints each one's ratio to the expression. Modules not on the path are
-% skipped.
+% Times each noise module from the interpreter beside three references on
+% the same arrays in one run, and prints each one's ratio to them:
+%   (X + Y) + Z                   the plain array expression;
+%   host floor                    host_floor(X, Y, Z), a compiled function
+%                                 that makes its output as the gradient
+%                                 modules do and only streams (x + y) + z
+%                                 into it: the host's own share of a call;
+%   gradient noise in Octave      gradient noise written in vectorised
+%                                 Octave, what a user would otherwise write.
+% Modules not on the path are skipped, and so is the host floor.
 %
-%   octave-cli --path <dir of the built modules> bench/octave_timing.m
+%   octave-cli --path <built modules> --path <built host floor> bench/octave_timing.m
 %
-% Set samples_log2 (default 22) or repetitions (default 3) before running
-% the script to change the size of the arrays or the number of timings whose
-% median is shown, e.g.
-%   octave-cli --path DIR --eval "samples_log2 = 24; source('bench/octave_timing.m')"
+% (with the project's CMake build: build/octave and build/bench/octave).
+% Set samples_log2 (default 22), repetitions (default 3), cellnoise_levels
+% (default [1 5]; each with one and with five outputs) or cellnoise_modules
+% (default {'cellnoise'}: names of builds of the module to time side by
+% side, e.g. an older build copied as cellnoise_old.mex) before running the
+% script to change the size of the arrays, the number of timings whose
+% median is shown or the cellnoise rows, e.g.
+%   octave-cli --path DIR --path DIR2 --eval "samples_log2 = 24; source('bench/octave_timing.m')"
 
 if ~exist('samples_log2', 'var'), samples_log2 = 22; end
 if ~exist('repetitions', 'var'), repetitions = 3; end
+if ~exist('cellnoise_levels', 'var'), cellnoise_levels = [1 5]; end
+if ~exist('cellnoise_modules', 'var'), cellnoise_modules = {'cellnoise'}; end
 
 function r = fade_(t)
   % 6t^5 - 15t^4 + 10t^3 in the order the compiled kernel rounds it.
@@ -100,10 +111,10 @@ function t = median_time(f, repetitions)
   t = median(times);
 end
 
-function call_cellnoise(levels, outputs, X, Y, Z)
+function call_cellnoise(module, levels, outputs, X, Y, Z)
   % The module's cost depends on how many outputs it makes.
   out = cell(1, outputs);
-  [out{:}] = cellnoise(levels, X, Y, Z);
+  [out{:}] = module(levels, X, Y, Z);
 end
 
 nrows = 2 ^ ceil(samples_log2 / 2);
@@ -119,36 +130,51 @@ patterns(end + 1) = struct('name', 'random', 'X', 256 * rand(nrows, ncolumns) - 
                            'Z', 256 * rand(nrows, ncolumns) - 128);
 clear C R X Y
 
-have_cellnoise = exist('cellnoise') == 3;
+found = cellfun(@(name) exist(name) == 3, cellnoise_modules);
+for name = cellnoise_modules(~found), printf('skipped: %s (not on the path)\n', name{1}); end
+cellnoise_modules = cellnoise_modules(found);
 have_gradnoise = exist('gradnoise') == 3;
 have_simplex = exist('simplex') == 3;
-if ~have_cellnoise, printf('skipped: cellnoise (not on the path)\n'); end
+have_floor = exist('host_floor') == 3;
 if ~have_gradnoise, printf('skipped: gradnoise (not on the path)\n'); end
 if ~have_simplex, printf('skipped: simplex (not on the path)\n'); end
+if ~have_floor, printf('skipped: host floor (host_floor not on the path)\n'); end
 
-printf('%d samples per pattern, median of %d; ratio = to (X + Y) + Z of the same pattern\n', ...
-       n, repetitions);
-printf('%-34s %12s %10s\n', 'call', 'ns/sample', 'ratio');
+% The conditions that the host's share depends on.
+thp = '(unknown)';
+if exist('/sys/kernel/mm/transparent_hugepage/enabled', 'file')
+  thp = strtrim(fileread('/sys/kernel/mm/transparent_hugepage/enabled'));
+end
+printf('transparent huge pages: %s; GLIBC_TUNABLES=%s\n', thp, getenv('GLIBC_TUNABLES'));
+printf(['%d samples per pattern, median of %d; ratios: to (X + Y) + Z and to the host ' ...
+        'floor of the same pattern,\nand gradient noise in vectorised Octave over the call ' ...
+        '(how many times faster the call is)\n'], n, repetitions);
+printf('%-38s %10s %10s %10s %10s\n', 'call', 'ns/sample', '/ X+Y+Z', '/ floor', 'Octave /');
 for p = 1:numel(patterns)
   X = patterns(p).X; Y = patterns(p).Y; Z = patterns(p).Z;
   name = patterns(p).name;
   stream = median_time(@() (X + Y) + Z, repetitions);
-  printf('%-34s %12.2f %10.2f\n', [name '/(X + Y) + Z'], 1e9 * stream / n, 1);
-  calls = {};
-  if have_cellnoise
-    for levels = 1:5
+  floor_time = NaN;
+  if have_floor, floor_time = median_time(@() host_floor(X, Y, Z), repetitions); end
+  octave_time = median_time(@() gradnoise_octave(X, Y, Z), repetitions);
+  calls = {'(X + Y) + Z', stream};
+  if have_floor, calls(end + 1, :) = {'host floor', floor_time}; end
+  calls(end + 1, :) = {'gradnoise in vectorised Octave', octave_time};
+  for module = cellnoise_modules
+    for levels = cellnoise_levels
       for outputs = [1 5]
-        calls(end + 1, :) = {sprintf('cellnoise L%d O%d', levels, outputs), ...
-                             @() call_cellnoise(levels, outputs, X, Y, Z)};
+        calls(end + 1, :) = {sprintf('%s L%d O%d', module{1}, levels, outputs), ...
+                             @() call_cellnoise(str2func(module{1}), levels, outputs, X, Y, Z)};
       end
     end
   end
   if have_gradnoise, calls(end + 1, :) = {'gradnoise', @() gradnoise(X, Y, Z)}; end
   if have_simplex, calls(end + 1, :) = {'simplex', @() simplex(X, Y, Z)}; end
-  calls(end + 1, :) = {'gradnoise in vectorised Octave', @() gradnoise_octave(X, Y, Z)};
   for c = 1:size(calls, 1)
-    t = median_time(calls{c, 2}, repetitions);
-    printf('%-34s %12.2f %10.2f\n', [name '/' calls{c, 1}], 1e9 * t / n, t / stream);
+    t = calls{c, 2};
+    if is_function_handle(t), t = median_time(t, repetitions); end
+    printf('%-38s %10.2f %10.2f %10.2f %10.1f\n', [name '/' calls{c, 1}], 1e9 * t / n, ...
+           t / stream, t / floor_time, octave_time / t);
   end
   if have_gradnoise
     same = isequal(typecast(gradnoise(X, Y, Z)(:), 'uint64'), ...

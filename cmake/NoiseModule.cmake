@@ -84,10 +84,8 @@ function(noise_add_module)
 
   if(NOISE_HAVE_OCTAVE)
     _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex" "${_script}")
-    target_include_directories(${MOD_NAME}_octave SYSTEM PRIVATE ${NOISE_OCTAVE_INCLUDES})
-    target_link_directories(${MOD_NAME}_octave PRIVATE ${NOISE_OCTAVE_LIBDIR})
-    target_link_libraries(${MOD_NAME}_octave PRIVATE ${MOD_LIBRARIES} ${NOISE_OCTAVE_LIBS})
-    target_link_options(${MOD_NAME}_octave PRIVATE "-Wl,-Bsymbolic")
+    target_link_libraries(${MOD_NAME}_octave PRIVATE ${MOD_LIBRARIES})
+    noise_link_octave(${MOD_NAME}_octave)
   endif()
 endfunction()
 
@@ -100,4 +98,13 @@ function(noise_avx2_sources)
     set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
                                 PROPERTIES COMPILE_OPTIONS "-mavx2;-mno-fma")
   endif()
+endfunction()
+
+# noise_link_octave(<target>): builds <target> against GNU Octave's mex.h and
+# links it with Octave's libraries, as every Octave module is.
+function(noise_link_octave target)
+  target_include_directories(${target} SYSTEM PRIVATE ${NOISE_OCTAVE_INCLUDES})
+  target_link_directories(${target} PRIVATE ${NOISE_OCTAVE_LIBDIR})
+  target_link_libraries(${target} PRIVATE ${NOISE_OCTAVE_LIBS})
+  target_link_options(${target} PRIVATE "-Wl,-Bsymbolic")
 endfunction()

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/huge_pages.h"
 #include "host/mex_host.h"
 #include "host/truncation.h"
 
@@ -88,7 +89,8 @@ inline const char* checkCoordinateInput(const mxArray* input, const SampleGrid& 
 // A real double output of dimensions rows x columns x pages, stored in *slot
 // at once: an empty array, its dimensions set, and a data block from mxMalloc
 // that it then owns. The block is not cleared (the gateway writes every
-// element); its size is widened to 64 bits before the multiplication.
+// element); its size is widened to 64 bits before the multiplication. A
+// block of 4 MiB or more is hinted to the kernel for huge pages first.
 inline double* createPagedOutput(const SampleGrid& grid, std::int32_t pages, mxArray** slot) {
   const std::int32_t dims[3] = {grid.rows, grid.columns, pages};
   const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(grid.count()) *
@@ -96,6 +98,7 @@ inline double* createPagedOutput(const SampleGrid& grid, std::int32_t pages, mxA
   *slot = mxCreateDoubleMatrix_700(0, 0, mxREAL);
   mxSetDimensions_700(*slot, dims, 3);
   double* data = static_cast<double*>(mxMalloc(bytes));
+  adviseHugePages(data, bytes);  // before the first write; only a hint
   mxSetPr(*slot, data);
   return data;
 }

@@ -29,7 +29,7 @@ mkdir -p "$package/inst" "$package/src/host"
 
 cp DESCRIPTION COPYING "$package/"
 cp package/Makefile "$package/src/Makefile"
-cp host/mex_host.h host/arguments.h host/truncation.h "$package/src/host/"
+cp host/mex_host.h host/arguments.h host/truncation.h host/huge_pages.h "$package/src/host/"
 mkdir -p "$package/src/simd"
 cp simd/*.h "$package/src/simd/"
 
