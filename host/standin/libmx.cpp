@@ -65,6 +65,12 @@ void fillPoison(void* block, std::uint64_t bytes) {
 
 mxArray* newRecord(ClassId classId, const std::vector<std::uint64_t>& dims, bool complex,
                    bool sparse) {
+  std::uint64_t count = 1;
+  for (std::uint64_t d : dims) {
+    if (__builtin_mul_overflow(count, d, &count)) {
+      throw std::invalid_argument("no host holds an array of more than 2^64 - 1 elements");
+    }
+  }
   auto* array = new mxArray_tag;
   array->classId = classId;
   array->complex = complex;

@@ -104,16 +104,28 @@ double decodeValue(ByteReader& in) {
   return std::ldexp(double(static_cast<std::int8_t>(in.byte())), scale);
 }
 
+// No host holds an array whose element count does not fit 64 bits (the
+// stand-in refuses to make one), so a dimension that would overflow the
+// count so far is taken as 1.
 std::vector<std::uint64_t> decodeDims(ByteReader& in) {
   std::vector<std::uint64_t> dims;
   const std::uint8_t form = in.byte();
   const int ndims = form % 5;  // 0 and 1 are padded to 2 by the host with 1s
+  std::uint64_t count = 1;
   for (int d = 0; d < ndims; ++d) {
+    std::uint64_t dim = 0;
     switch ((form >> 3) % 3) {
-      case 0: dims.push_back(in.byte() % 7); break;
-      case 1: dims.push_back(kEdgeDims[in.byte() % countOf(kEdgeDims)]); break;
-      default: dims.push_back(in.word()); break;
+      case 0: dim = in.byte() % 7; break;
+      case 1: dim = kEdgeDims[in.byte() % countOf(kEdgeDims)]; break;
+      default: dim = in.word(); break;
     }
+    std::uint64_t grown = 0;
+    if (__builtin_mul_overflow(count, dim, &grown)) {
+      dim = 1;
+    } else {
+      count = grown;
+    }
+    dims.push_back(dim);
   }
   return dims;
 }
@@ -124,8 +136,7 @@ std::vector<std::uint64_t> hostDims(std::vector<std::uint64_t> dims) {
   return dims;
 }
 
-// mxGetM and mxGetN as the host counts them (columns wrap modulo 2^64, as a
-// product of unsigned 64-bit sizes does).
+// mxGetM and mxGetN as the host counts them.
 std::uint64_t rowsOf(const InputShape& input) { return hostDims(input.dims)[0]; }
 std::uint64_t columnsOf(const InputShape& input) {
   const std::vector<std::uint64_t> dims = hostDims(input.dims);
