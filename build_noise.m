@@ -1,17 +1,29 @@
 function built = build_noise(outdir, varargin)
 %BUILD_NOISE Compile the noise modules with this host's own mex command.
 %   BUILD_NOISE compiles cellnoise, gradnoise and simplex into the current
-%   folder. A module whose sources are not in this copy of the project is
-%   skipped, with a note saying so.
+%   folder, each from the sources that sources.txt (beside this script)
+%   lists for it, and copies each module's help file (inst/<name>.m) beside
+%   it, so that the folder on the path gives both the function and its help.
+%   A file that sources.txt names and this copy of the project lacks is an
+%   error that names the file, and nothing is built.
 %   BUILD_NOISE(OUTDIR) writes the modules into OUTDIR (made if missing).
 %   BUILD_NOISE(OUTDIR, NAMES) compiles only the modules named in NAMES (a
-%   name or a cell array of names); a missing source is then an error.
+%   name or a cell array of names).
 %   BUILD_NOISE(..., '-v') echoes each compiler command.
 %   BUILT = BUILD_NOISE(...) returns the names of the modules compiled.
 %
 %   Works in MATLAB and in GNU Octave (whose mex calls mkoctfile). Every
-%   build passes -ffp-contract=off, so compiler flags such as -march=native
-%   cannot fuse multiply-adds and change the results' bits.
+%   compile ends with the flags of sources.txt for the compiler: with GCC
+%   and Clang -std=c++17 -ffp-contract=off -fno-fast-math, and -mavx2
+%   -mno-fma for the AVX2 sources on x86-64 alone; with MSVC /std:c++17
+%   /fp:precise, and /arch:AVX2 for the AVX2 sources. So compiler flags such
+%   as -march=native or -O3 cannot fuse multiply-adds and change the
+%   results' bits. In Octave the flags in CXXFLAGS (else mkoctfile's own)
+%   come first, so CXXFLAGS=-O0 builds without optimisation.
+%
+%   A build of all three modules takes 10 to 15 seconds in Octave on an
+%   x86-64 machine of 2026 (one compile at a time, Octave's default -O2),
+%   about 80 seconds in an arm64 Octave under QEMU user emulation.
 %
 %   Example:
 %     build_noise('mex'); addpath('mex'); d = cellnoise(2, rand(4), rand(4));
@@ -30,31 +42,30 @@ function built = build_noise(outdir, varargin)
   end
 
   root = fileparts(mfilename('fullpath'));
-  % Each module is built from every source of its folder but the other
-  % modules' entry files (*_entry.cpp); its own entry file must be there.
-  modules = {
-    'cellnoise', 'cellnoise', 'cellnoise_gateway.cpp'
-    'gradnoise', 'gradient',  'gradnoise_entry.cpp'
-    'simplex',   'gradient',  'simplex_entry.cpp'
-  };
-  unknown = setdiff(names, modules(:, 1));
+  list = read_sources(root);
+  module_names = unique(list.modules, 'stable');
+  unknown = setdiff(names, module_names);
   if ~isempty(unknown)
     error('build_noise: unknown module "%s"; the modules are %s.', unknown{1}, ...
-          strjoin(modules(:, 1)', ', '));
+          strjoin(module_names, ', '));
   end
   if ~isempty(names)
-    modules = modules(ismember(modules(:, 1), names), :);
+    module_names = module_names(ismember(module_names, names));
+  end
+  for k = 1:numel(module_names)
+    help_file = fullfile('inst', [module_names{k} '.m']);
+    if ~exist(fullfile(root, help_file), 'file')
+      error('build_noise: the help file %s is missing.', help_file);
+    end
   end
 
-  flags = '-ffp-contract=off -std=c++17 -fvisibility=hidden';
-  % Sources named *_avx2.cpp hold the AVX2 variants of a kernel, chosen at
-  % run time where the processor has AVX2; never with fused multiply-adds.
-  avx2_flags = '-mavx2 -mno-fma';
+  is_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+  family = compiler_family(is_octave);
+  on_target = target_variants();
   args = {['-I' root]};
   if verbose
     args{end + 1} = '-v';
   end
-  is_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
   if is_octave
     % mkoctfile takes its compiler flags from CXXFLAGS: keep the user's (or
     % Octave's defaults) and put ours last, where they win.
@@ -65,61 +76,128 @@ function built = build_noise(outdir, varargin)
     end
     restore = onCleanup(@() restore_cxxflags(user_flags)); %#ok<NASGU>
     args{end + 1} = '-DNOISE_HOST_OCTAVE';
+    suffix = '.mex';
   else
     % The modules call the 32-bit "_700" routines of MATLAB's interface;
     % MATLAB's mex adds the interface version export itself.
     args = [args, {'-compatibleArrayDims', '-DNOISE_HOST_MEX_ABI', ...
                    '-DNOISE_API_VERSION_FROM_MEX'}];
+    suffix = ['.' mexext];
+  end
+  % Symbols stay inside the module unless its sources export them.
+  hidden = '';
+  if strcmp(family, 'gnu')
+    hidden = '-fvisibility=hidden ';
   end
 
   built = {};
-  for m = 1:size(modules, 1)
-    [name, folder, entry] = modules{m, :};
-    if ~exist(fullfile(root, folder, entry), 'file')
-      if ~isempty(names)
-        error('build_noise: cannot build %s: %s is missing.', name, fullfile(folder, entry));
-      end
-      fprintf('build_noise: skipped %s (%s is missing)\n', name, fullfile(folder, entry));
-      continue;
-    end
+  for m = 1:numel(module_names)
+    name = module_names{m};
+    listed = strcmp(list.modules, name);
+    sources = list.files(listed);
+    variants = list.variants(listed);
     if ~exist(outdir, 'dir')
       mkdir(outdir);
     end
-    listing = dir(fullfile(root, folder, '*.cpp'));
-    sources = {listing.name};
-    sources = sources(cellfun(@isempty, regexp(sources, '_entry\.cpp$')) | strcmp(sources, entry));
     objdir = tempname();
     mkdir(objdir);
     cleanup = onCleanup(@() rmdir(objdir, 's')); %#ok<NASGU>
     objects = cell(1, numel(sources));
     for k = 1:numel(sources)
-      source = fullfile(root, folder, sources{k});
-      source_flags = flags;
-      if ~isempty(regexp(sources{k}, '_avx2\.cpp$', 'once'))
-        source_flags = [flags ' ' avx2_flags];
+      source = fullfile(root, sources{k});
+      source_flags = [hidden strjoin(list.flags.(family).all, ' ')];
+      if any(strcmp(on_target, variants{k})) && isfield(list.flags.(family), variants{k})
+        source_flags = [source_flags ' ' strjoin(list.flags.(family).(variants{k}), ' ')];
       end
-      [~, base] = fileparts(sources{k});
+      % Two modules' sources of one name would share an object file.
+      objects{k} = fullfile(objdir, sprintf('%02d_%s', k, strrep(sources{k}, '/', '_')));
+      objects{k} = regexprep(objects{k}, '\.cpp$', '');
       if is_octave
-        objects{k} = fullfile(objdir, [base '.o']);
+        objects{k} = [objects{k} '.o'];
         setenv('CXXFLAGS', [base_flags ' ' source_flags]);
         mex(args{:}, '-c', source, '-o', objects{k});
+      elseif strcmp(family, 'msvc')
+        mex(args{:}, '-c', source, '-outdir', objdir, ['COMPFLAGS="$COMPFLAGS ' source_flags '"']);
+        objects{k} = moved_object(objdir, source, objects{k});
       else
         mex(args{:}, '-c', source, '-outdir', objdir, ['CXXFLAGS="$CXXFLAGS ' source_flags '"']);
-        object = dir(fullfile(objdir, [base '.o*']));  % .o, or .obj on Windows
-        objects{k} = fullfile(objdir, object(1).name);
+        objects{k} = moved_object(objdir, source, objects{k});
       end
     end
     clear(name);  % a module loaded before is reloaded from the new file
     if is_octave
-      mex(args{:}, '-o', fullfile(outdir, [name '.mex']), objects{:});
+      mex(args{:}, '-o', fullfile(outdir, [name suffix]), objects{:});
     else
       mex(args{:}, '-outdir', outdir, '-output', name, objects{:});
     end
+    copyfile(fullfile(root, 'inst', [name '.m']), fullfile(outdir, [name '.m']));
     if verbose
       fprintf('\n');
     end
     fprintf('build_noise: built %s in %s\n', name, outdir);
     built{end + 1} = name; %#ok<AGROW>
+  end
+end
+
+% MATLAB's mex names the object after the source (.o, or .obj on Windows):
+% give it the module's own name before the next source of that name.
+function object = moved_object(objdir, source, stem)
+  [~, base] = fileparts(source);
+  found = dir(fullfile(objdir, [base '.o*']));
+  [~, ~, extension] = fileparts(found(1).name);
+  object = [stem extension];
+  movefile(fullfile(objdir, found(1).name), object);
+end
+
+% The list of sources.txt: for each source line its module, file and
+% variant; for each flags line the flags of a compiler family and variant.
+% A file the list names that is missing stops the build here.
+function list = read_sources(root)
+  path = fullfile(root, 'sources.txt');
+  text = fileread(path);
+  list = struct('modules', {{}}, 'files', {{}}, 'variants', {{}}, ...
+                'flags', struct('gnu', struct(), 'msvc', struct()));
+  lines = regexp(text, '[^\r\n]+', 'match');
+  for k = 1:numel(lines)
+    words = regexp(strtrim(lines{k}), '\s+', 'split');
+    if isempty(words{1}) || words{1}(1) == '#'
+      continue;
+    end
+    if strcmp(words{1}, 'source') && numel(words) == 4
+      if ~exist(fullfile(root, words{3}), 'file')
+        error('build_noise: sources.txt names %s (module %s), which is missing.', ...
+              words{3}, words{2});
+      end
+      list.modules{end + 1} = words{2};
+      list.files{end + 1} = words{3};
+      list.variants{end + 1} = words{4};
+    elseif strcmp(words{1}, 'flags') && numel(words) >= 3 && isfield(list.flags, words{2})
+      list.flags.(words{2}).(words{3}) = words(4:end);
+    else
+      error('build_noise: sources.txt line not understood: %s', lines{k});
+    end
+  end
+end
+
+% The variants whose instruction sets this host's processor family has.
+function variants = target_variants()
+  arch = computer('arch');
+  variants = {'plain'};
+  if ~isempty(regexp(arch, 'x86_64|amd64|glnxa64|maci64|win64', 'once'))
+    variants = {'plain', 'sse2', 'avx2'};
+  elseif ~isempty(regexp(arch, 'aarch64|arm64|maca64', 'once'))
+    variants = {'plain', 'neon'};
+  end
+end
+
+% gnu for GCC, Clang, Apple Clang and MinGW-w64; msvc for Microsoft's.
+function family = compiler_family(is_octave)
+  family = 'gnu';
+  if ~is_octave
+    config = mex.getCompilerConfigurations('C++', 'Selected');
+    if ~isempty(config) && ~isempty(strfind(config(1).Manufacturer, 'Microsoft'))
+      family = 'msvc';
+    end
   end
 end
 

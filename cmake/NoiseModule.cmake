@@ -1,25 +1,38 @@
-# noise_add_module(NAME <name> SOURCES <src>... LIBRARIES <lib>... EXPORTS <symbol>...)
+# noise_add_module(NAME <name> EXPORTS <symbol>...)
+# noise_add_module_library(<target> MODULES <name>...)
 #
-# Builds one MEX module from one set of sources in two forms:
-#   matlab/<name>.mexa64  the real host's binary interface, linked against the
-#                         host's libmx and libmex by name (the stand-in host
-#                         provides both for the tests);
+# noise_add_module builds one MEX module from its sources in sources.txt
+# (cmake/NoiseSources.cmake reads the list) in two forms:
+#   matlab/<name>.<mexext> the real host's binary interface, linked against
+#                         the host's libmx and libmex by name (the stand-in
+#                         host provides both for the tests);
 #   octave/<name>.mex     the same sources against GNU Octave's own mex.h,
-#                         when Octave's development files are installed.
-# Each form exports exactly the named symbols. On Windows the MATLAB form is
-# matlab/<name>.mexw64 (cmake/WindowsModule.cmake) and there is no Octave form.
+#                         when Octave's development files are installed for
+#                         the machine the modules are built for.
+# Each form exports exactly the named symbols. noise_add_module_library
+# makes a static library of the listed sources of the named modules,
+# compiled for the MATLAB interface, for the tests and tools to link.
+#
+# MATLAB's file suffix and the linker's export list depend on the platform:
+#   Linux    .mexa64 (aarch64 too: MATLAB names no other suffix for Linux,
+#            and the tests and the loader find the modules by that name);
+#            a version script;
+#   macOS    .mexmaca64 (arm64), .mexmaci64 (x86-64); an exported-symbols
+#            list (C names with a leading underscore);
+#   Windows  .mexw64; no version script: a .def export list
+#            (cmake/WindowsModule.cmake, MinGW-w64).
 
-set(NOISE_MEX_SUFFIX ".mexa64")
-if(WIN32)
-  include(${CMAKE_CURRENT_LIST_DIR}/WindowsModule.cmake)
-endif()
-
-# The build machine's mkoctfile describes its own Octave, not a cross target's.
-if(NOT CMAKE_CROSSCOMPILING)
-  find_program(NOISE_MKOCTFILE NAMES mkoctfile)
-endif()
 set(NOISE_HAVE_OCTAVE OFF)
-if(NOISE_MKOCTFILE)
+if(_noise_octave_off)
+  set(_noise_octave_absent "${_noise_octave_off}")
+elseif(CMAKE_CROSSCOMPILING)
+  # mkoctfile and Octave's headers found here are the build machine's.
+  set(_noise_octave_absent "the build is a cross build and this machine's Octave is not the target's")
+else()
+  find_program(NOISE_MKOCTFILE NAMES mkoctfile)
+  set(_noise_octave_absent "Octave's development files, package octave-dev, were not found")
+endif()
+if(NOISE_MKOCTFILE AND NOT CMAKE_CROSSCOMPILING AND NOT _noise_octave_off)
   execute_process(COMMAND ${NOISE_MKOCTFILE} -p INCFLAGS
                   OUTPUT_VARIABLE _oct_incflags OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE _oct_rc1)
@@ -46,58 +59,108 @@ if(NOISE_MKOCTFILE)
 endif()
 if(NOISE_HAVE_OCTAVE)
   message(STATUS "Octave modules: building against ${NOISE_OCTAVE_MEX_H}")
-elseif(CMAKE_CROSSCOMPILING)
-  message(STATUS "Octave modules: not built in a cross build")
 else()
-  message(STATUS "Octave modules: not built (Octave's development files, package "
-                 "octave-dev, were not found); the other targets are built")
+  message(STATUS "Octave modules: not built (${_noise_octave_absent}); "
+                 "the other targets are built")
+endif()
+
+# The file suffix of the MATLAB form, and how the linker is told the exports.
+# On Windows the MATLAB form is a DLL with a .def export list, made by
+# cmake/WindowsModule.cmake, and there is no Octave form.
+if(WIN32)
+  set(NOISE_MEX_SUFFIX ".mexw64")
+  set(NOISE_EXPORT_STYLE none)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsModule.cmake)
+elseif(APPLE)
+  if(NOISE_TARGET_ARCH STREQUAL "aarch64")
+    set(NOISE_MEX_SUFFIX ".mexmaca64")
+  else()
+    set(NOISE_MEX_SUFFIX ".mexmaci64")
+  endif()
+  set(NOISE_EXPORT_STYLE symbols_list)
+else()
+  set(NOISE_MEX_SUFFIX ".mexa64")
+  set(NOISE_EXPORT_STYLE version_script)
+endif()
+
+# Writes the export list of a module for this platform's linker; gives the
+# link options that apply it (none where the sources export by themselves).
+function(_noise_export_options name exports out)
+  set(_options "")
+  if(NOISE_EXPORT_STYLE STREQUAL "version_script")
+    set(_script "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+    list(JOIN exports "; " _globals)
+    file(WRITE "${_script}" "{\n  global: ${_globals};\n  local: *;\n};\n")
+    set(_options "-Wl,--version-script=${_script}")
+  elseif(NOISE_EXPORT_STYLE STREQUAL "symbols_list")
+    set(_script "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+    list(TRANSFORM exports PREPEND "_")
+    list(JOIN exports "\n" _lines)
+    file(WRITE "${_script}" "${_lines}\n")
+    set(_options "-Wl,-exported_symbols_list,${_script}")
+  endif()
+  set(${out} ${_options} PARENT_SCOPE)
+endfunction()
+
+# Links must resolve every symbol: a missing host routine is a build error.
+if(APPLE)
+  set(NOISE_NO_UNDEFINED "-Wl,-undefined,error")
+elseif(WIN32)
+  set(NOISE_NO_UNDEFINED "")
+else()
+  set(NOISE_NO_UNDEFINED "-Wl,--no-undefined")
 endif()
 
 # One form of a module: target <name>_<form>, file <form>/<name><suffix>.
-function(_noise_module_form name form host_define suffix export_script)
-  add_library(${name}_${form} MODULE ${MOD_SOURCES})
+function(_noise_module_form name form host_define suffix)
+  add_library(${name}_${form} MODULE ${NOISE_MODULE_SOURCES_${name}})
   target_compile_definitions(${name}_${form} PRIVATE ${host_define})
   target_link_libraries(${name}_${form} PRIVATE noise_host)
-  target_link_options(${name}_${form} PRIVATE "-Wl,--version-script=${export_script}")
+  target_link_options(${name}_${form} PRIVATE ${MOD_EXPORT_OPTIONS})
   set_target_properties(${name}_${form} PROPERTIES
     PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME ${name}
-    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${form}"
-    LINK_DEPENDS "${export_script}")
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${form}")
+  if(EXISTS "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+    set_target_properties(${name}_${form} PROPERTIES
+      LINK_DEPENDS "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+  endif()
+  add_dependencies(modules ${name}_${form})
 endfunction()
 
 function(noise_add_module)
-  cmake_parse_arguments(MOD "" "NAME" "SOURCES;LIBRARIES;EXPORTS" ${ARGN})
+  cmake_parse_arguments(MOD "" "NAME" "EXPORTS" ${ARGN})
+  if(NOT NOISE_MODULE_SOURCES_${MOD_NAME})
+    message(FATAL_ERROR "sources.txt lists no source of module ${MOD_NAME}")
+  endif()
+  noise_set_source_flags(${NOISE_MODULE_SOURCES_${MOD_NAME}})
   if(WIN32)
-    noise_windows_module(${MOD_NAME} "${MOD_SOURCES}" "${MOD_LIBRARIES}" "${MOD_EXPORTS}")
+    noise_windows_module(${MOD_NAME} "${NOISE_MODULE_SOURCES_${MOD_NAME}}" "" "${MOD_EXPORTS}")
+    add_dependencies(modules ${MOD_NAME}_matlab)
     return()
   endif()
-  set(_script "${CMAKE_CURRENT_BINARY_DIR}/${MOD_NAME}.exports")
-  set(_globals "")
-  foreach(_sym IN LISTS MOD_EXPORTS)
-    string(APPEND _globals " ${_sym};")
-  endforeach()
-  file(WRITE "${_script}" "{\n  global:${_globals}\n  local: *;\n};\n")
+  _noise_export_options(${MOD_NAME} "${MOD_EXPORTS}" MOD_EXPORT_OPTIONS)
 
-  _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MEX_SUFFIX}" "${_script}")
-  target_link_libraries(${MOD_NAME}_matlab PRIVATE ${MOD_LIBRARIES} mx mex)
-  target_link_options(${MOD_NAME}_matlab PRIVATE "-Wl,--no-undefined")
+  _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MEX_SUFFIX}")
+  target_link_libraries(${MOD_NAME}_matlab PRIVATE mx mex)
+  target_link_options(${MOD_NAME}_matlab PRIVATE ${NOISE_NO_UNDEFINED})
 
   if(NOISE_HAVE_OCTAVE)
-    _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex" "${_script}")
-    target_link_libraries(${MOD_NAME}_octave PRIVATE ${MOD_LIBRARIES})
+    _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex")
     noise_link_octave(${MOD_NAME}_octave)
   endif()
 endfunction()
 
-# noise_avx2_sources(<src>...)
-#
-# The AVX2 variant sources get -mavx2 (never FMA) when the target is x86-64;
-# elsewhere they compile to empty units without it.
-function(noise_avx2_sources)
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
-    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                                PROPERTIES COMPILE_OPTIONS "-mavx2;-mno-fma")
-  endif()
+function(noise_add_module_library target)
+  cmake_parse_arguments(LIB "" "" "MODULES" ${ARGN})
+  set(_sources "")
+  foreach(_module IN LISTS LIB_MODULES)
+    list(APPEND _sources ${NOISE_MODULE_SOURCES_${_module}})
+  endforeach()
+  list(REMOVE_DUPLICATES _sources)
+  noise_set_source_flags(${_sources})
+  add_library(${target} STATIC ${_sources})
+  target_compile_definitions(${target} PRIVATE NOISE_HOST_MEX_ABI)
+  target_link_libraries(${target} PUBLIC noise_host)
 endfunction()
 
 # noise_link_octave(<target>): builds <target> against GNU Octave's mex.h and
@@ -106,5 +169,7 @@ function(noise_link_octave target)
   target_include_directories(${target} SYSTEM PRIVATE ${NOISE_OCTAVE_INCLUDES})
   target_link_directories(${target} PRIVATE ${NOISE_OCTAVE_LIBDIR})
   target_link_libraries(${target} PRIVATE ${NOISE_OCTAVE_LIBS})
-  target_link_options(${target} PRIVATE "-Wl,-Bsymbolic")
+  if(NOT APPLE AND NOT WIN32)
+    target_link_options(${target} PRIVATE "-Wl,-Bsymbolic")
+  endif()
 endfunction()

@@ -25,7 +25,6 @@ if(NOT MINGW)
 endif()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
-set(NOISE_MEX_SUFFIX ".mexw64")
 
 if(NOT CMAKE_DLLTOOL)
   get_filename_component(_noise_bin_dir "${CMAKE_CXX_COMPILER}" DIRECTORY)

@@ -4,12 +4,13 @@
 #   pkg install noise-<version>.tar.gz
 #   pkg load noise
 # pkg compiles the modules on the installing machine with mkoctfile, using
-# the flags of src/Makefile (the project's own: -std=c++17 -ffp-contract=off).
+# src/Makefile and the flags of sources.txt (the project's own).
 #
 # The package holds DESCRIPTION, COPYING, INDEX, inst/ (the help file of
-# each module, and noise_fractal_sum.m) and src/ (the module sources, the
-# host headers, the vector layer's headers in simd/ and the Makefile). A
-# module whose sources are not in this tree is left out.
+# each module, and noise_fractal_sum.m) and src/ (sources.txt, exactly the
+# sources it lists, the headers of their folders and of the vector layer,
+# simd/, the host headers and the Makefile). A file that the list names and
+# this tree lacks is an error naming it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -29,25 +30,34 @@ mkdir -p "$package/inst" "$package/src/host"
 
 cp DESCRIPTION COPYING "$package/"
 cp package/Makefile "$package/src/Makefile"
-cp host/mex_host.h host/arguments.h host/truncation.h host/huge_pages.h "$package/src/host/"
-mkdir -p "$package/src/simd"
-cp simd/*.h "$package/src/simd/"
+cp sources.txt "$package/src/"
+# The host layer's headers (the stand-in host's sources stay out).
+cp host/*.h "$package/src/host/"
 
-# module name, the source that only that module has, its subsystem folder
-modules=()
-while read -r name entry folder; do
-  if [ -f "$entry" ]; then
-    modules+=("$name")
-    cp inst/"$name".m "$package/inst/"
-    mkdir -p "$package/src/$folder"
-    cp "$folder"/*.h "$folder"/*.cpp "$package/src/$folder/"
-  fi
-done <<'MODULES'
-cellnoise cellnoise/cellnoise_gateway.cpp cellnoise
-gradnoise gradient/gradnoise_entry.cpp gradient
-simplex gradient/simplex_entry.cpp gradient
-MODULES
+# module, file of every source line of the list
+listed="$(awk '$1 == "source" { print $2, $3 }' sources.txt)"
+modules=($(awk '$1 == "source" && !seen[$2]++ { print $2 }' sources.txt))
+missing="$(while read -r _ file; do [ -f "$file" ] || echo "$file"; done <<< "$listed")"
+for name in "${modules[@]}"; do
+  [ -f "inst/$name.m" ] || missing+=$'\n'"inst/$name.m"
+done
+if [ -n "${missing//$'\n'/}" ]; then
+  echo "dist: sources.txt names files that are missing:" $missing >&2
+  exit 1
+fi
 
+for name in "${modules[@]}"; do
+  cp "inst/$name.m" "$package/inst/"
+done
+while read -r _ file; do
+  mkdir -p "$package/src/$(dirname "$file")"
+  cp "$file" "$package/src/$file"
+done <<< "$listed"
+# The headers the sources include: their own folders' and the vector layer's.
+for folder in $(awk '$1 == "source" { sub("/[^/]*$", "", $3); print $3 }' sources.txt | sort -u) simd; do
+  mkdir -p "$package/src/$folder"
+  cp "$folder"/*.h "$package/src/$folder/"
+done
 cp inst/noise_fractal_sum.m "$package/inst/"
 
 {

@@ -1,30 +1,51 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the Octave modules need, on Debian
-# or Ubuntu, skipping whatever is already there. Run as root (or via sudo).
+# Installs with apt-get what is missing, on Debian or Ubuntu, as root (or
+# via sudo). Without arguments: what the modules and the demo need. With
+# --tests: also everything the test command needs (compilers and sanitizer
+# runtimes, GoogleTest and Google Benchmark, cross compilers, QEMU, the
+# tools that make an arm64 Debian tree, and the Windows cross build's).
+#   scripts/setup.sh [--tests]
 set -euo pipefail
 
-packages=(
-  cmake make g++ binutils pkg-config
-  clang libclang-rt-14-dev
-  libgtest-dev libbenchmark-dev
-  octave octave-dev
-)
-
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-
-if [ "${#missing[@]}" -eq 0 ]; then
-  echo "setup: everything needed is installed"
-  exit 0
+packages=(cmake make g++ binutils pkg-config octave octave-dev)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(
+    clang libgtest-dev libbenchmark-dev octave-parallel valgrind
+    qemu-user qemu-user-static binfmt-support mmdebstrap arch-test
+    g++-aarch64-linux-gnu g++-s390x-linux-gnu
+    g++-mingw-w64-x86-64-posix wine64
+  )
+elif [ -n "${1:-}" ]; then
+  echo "setup: unknown option $1 (the only one is --tests)" >&2
+  exit 2
 fi
 
-echo "setup: installing ${missing[*]}"
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+updated=0
+install_missing() {
+  local missing=()
+  for package in "$@"; do
+    installed "$package" || missing+=("$package")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  echo "setup: installing ${missing[*]}"
+  if [ "$updated" -eq 0 ]; then
+    $sudo apt-get update -q
+    updated=1
+  fi
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+install_missing "${packages[@]}"
+if [ "${1:-}" = "--tests" ]; then
+  # The sanitizer and fuzzer runtimes of the clang that is installed.
+  clang_major="$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)"
+  install_missing "libclang-rt-$clang_major-dev"
+fi
+echo "setup: everything needed is installed"

@@ -1,26 +1,54 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, then
-#   1. builds (Release) and runs every test: C++ unit, gateway and hostile-call
+# The test command: installs what is missing (scripts/setup.sh --tests), then
+#   1. checks that no function compiled for AVX2 is shared with another
+#      variant (tools/check_variant_symbols.sh);
+#   2. builds (Release) and runs every test: C++ unit, gateway and hostile-call
 #      tests, and the end-to-end tests and the soak in octave-cli;
-#   2. builds everything with ASan + UBSan (build-asan/) and runs the C++ tests;
-#   3. fuzzes every module for a short while (build-fuzz/);
-#   4. compares the kernels' result bits across compilers and -O levels.
+#   3. builds everything with ASan + UBSan (build-asan/) and runs the C++ tests;
+#   4. fuzzes every module for a short while (build-fuzz/, tests/hostile/run.sh);
+#   5. compares the kernels' result bits across compilers and -O levels;
+#   6. cross builds for aarch64 (unit tests and kernel_digest under QEMU) and
+#      s390x (kernel_digest under QEMU, big-endian), digests equal to native;
+#   7. runs the Octave end-to-end tests with modules built at -O0 by
+#      build_noise.m and by the Octave package, natively and on a processor
+#      without AVX (qemu-x86_64 -cpu qemu64);
+#   8. installs the package in an arm64 Octave and runs the end-to-end tests
+#      there (an arm64 Debian tree under QEMU, kept in a cache folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs="$(nproc)"
-bash scripts/setup.sh
+jobs="${NOISE_JOBS:-$(nproc)}"
+bash scripts/setup.sh --tests
 
-echo "== build and tests"
+step() {  # a heading, and the seconds the step before took
+  [ -n "${step_start:-}" ] && echo "   ($((SECONDS - step_start)) s)"
+  step_start=$SECONDS
+  echo "== $*"
+}
+
+step "variant symbol check"
+bash tools/check_variant_symbols.sh
+
+step "build and tests"
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== sanitizer build (ASan + UBSan) and tests"
+step "sanitizer build (ASan + UBSan) and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOISE_SANITIZE=ON > /dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== short fuzz"
+step "short fuzz"
 bash tests/hostile/run.sh "${NOISE_FUZZ_SECONDS:-20}"
 
-echo "== cross-build comparison"
-bash tools/cross_build.sh
+step "same bits from every compiler and -O level"
+bash tools/compare_builds.sh
+
+step "cross builds: aarch64 and s390x under QEMU"
+bash scripts/test_cross.sh build/tools/kernel_digest/kernel_digest
+
+step "Octave end-to-end tests at -O0, natively and without AVX"
+bash scripts/test_no_avx.sh
+
+step "the package in an arm64 Octave"
+bash scripts/test_arm64_octave.sh
+step "all passed"

@@ -1,7 +1,10 @@
 % Tests of build_noise, the build script that users run inside Octave: it
-% compiles the modules with Octave's own mex into a fresh folder, keeps the
-% user's compiler flags but puts -ffp-contract=off after them, leaves
-% CXXFLAGS as it found it, and the module it makes gives the known bits.
+% compiles every source that sources.txt lists for each module with Octave's
+% own mex into a fresh folder, keeps the user's compiler flags but puts the
+% list's flags after them (the AVX2 ones on the AVX2 sources alone), copies
+% each module's help beside it, leaves CXXFLAGS as it found it, refuses a
+% list that names a missing file, and the module it makes gives the known
+% bits.
 %
 % Run as a script in its own octave-cli process from a scratch folder (the
 % build folder); it stops at the first failure with exit code 1.
@@ -19,31 +22,72 @@ function check_bits(what, actual, expected)
   end
 end
 
-% The compiler commands that `mex -v` echoed for the sources of one module.
+% The compiler commands that `mex -v` echoed (mkoctfile runs them together
+% on one line: each ends with its object file), at least one per source.
 function lines = compile_lines(log, sources)
-  lines = regexp(log, '[^\n]*\s-c\s[^\n]*', 'match');
+  lines = regexp(log, '\S+\s-c\s.*?\s-o\s\S+?\.o(?=\S|\s|$)', 'match');
   for k = 1:numel(sources)
-    if ~any(cellfun(@(line) ~isempty(strfind(line, sources{k})), lines))
+    if ~any(cellfun(@(line) ~isempty(strfind(line, [sources{k} ' '])), lines))
       fail('no compiler command for %s in the build log:\n%s', sources{k}, log);
     end
   end
 end
 
-% Every compile must end up with -ffp-contract=off and C++17, after any
-% contrary flag the user gave, and must choose the Octave host.
-function check_compile_flags(what, lines, root)
+% The last position of a flag as a whole word in a command line, 0 if none.
+function at = last_flag(line, flag)
+  at = regexp([' ' line ' '], ['\s' regexptranslate('escape', flag) '(?=\s)']);
+  if isempty(at)
+    at = 0;
+  else
+    at = at(end);
+  end
+end
+
+% Every compile ends with the list's flags for every source, after any
+% contrary flag the user gave, must choose the Octave host, and has the AVX2
+% flags (with -mno-fma after the user's -march=native) exactly when the
+% source is an avx2 one.
+function check_compile_flags(what, lines, root, list)
   for k = 1:numel(lines)
     line = lines{k};
-    off = strfind(line, '-ffp-contract=off');
-    fast = strfind(line, '-ffp-contract=fast');
-    if isempty(off) || (~isempty(fast) && fast(end) > off(end))
-      fail('%s: -ffp-contract=off does not have the last word in: %s', what, line);
+    for contrary = {{'-ffp-contract=off', '-ffp-contract=fast'}, {'-fno-fast-math', '-ffast-math'}}
+      [ours, theirs] = contrary{1}{:};
+      if last_flag(line, ours) == 0 || last_flag(line, theirs) > last_flag(line, ours)
+        fail('%s: %s does not have the last word in: %s', what, ours, line);
+      end
     end
     for flag = {'-std=c++17', '-DNOISE_HOST_OCTAVE', ['-I' root]}
-      if isempty(strfind(line, flag{1}))
+      if last_flag(line, flag{1}) == 0
         fail('%s: %s missing from: %s', what, flag{1}, line);
       end
     end
+    listed = cellfun(@(file) ~isempty(strfind(line, [file ' '])), list(:, 2));
+    is_avx2_source = strcmp(list{find(listed, 1), 3}, 'avx2');
+    if is_avx2_source ~= (last_flag(line, '-mavx2') > 0)
+      fail('%s: -mavx2 on the wrong sources: %s', what, line);
+    end
+    if is_avx2_source && (last_flag(line, '-mno-fma') < last_flag(line, '-mavx2') || ...
+                          last_flag(line, '-mno-fma') < last_flag(line, '-march=native'))
+      fail('%s: an AVX2 source is compiled without -mno-fma last: %s', what, line);
+    end
+  end
+end
+
+% Module, file and variant of every source line of a sources.txt.
+function list = read_list(path)
+  tokens = regexp(fileread(path), '^source\s+(\S+)\s+(\S+)\s+(\S+)', 'tokens', 'lineanchors');
+  list = vertcat(tokens{:});
+end
+
+% The help beside a module is the module's help file, and help finds it.
+function check_help_beside(outdir, root, name)
+  beside = fullfile(outdir, [name '.m']);
+  if ~exist(beside, 'file') || ~strcmp(fileread(beside), fileread(fullfile(root, 'inst', [name '.m'])))
+    fail('%s.m beside the module is missing or not inst/%s.m', name, name);
+  end
+  text = evalc(sprintf('help %s', name));
+  if isempty(strfind(text, upper(name)))
+    fail('help %s does not print the module''s help:\n%s', name, text);
   end
 end
 
@@ -52,7 +96,9 @@ if ~exist(fullfile(root, 'build_noise.m'), 'file')
   fail('build_noise.m not found in %s', root);
 end
 addpath(root);
-cellnoise_sources = {'cellnoise_gateway.cpp', 'cellular_kernel.cpp'};
+list = read_list(fullfile(root, 'sources.txt'));
+modules = unique(list(:, 1))';
+cellnoise_sources = list(strcmp(list(:, 1), 'cellnoise'), 2)';
 
 outdir = fullfile(pwd, 'test_build_noise_out');
 confirm_recursive_rmdir(false);
@@ -61,45 +107,31 @@ if exist(outdir, 'dir')
 end
 
 %% Every module, with flags of the user's that would contract multiply-adds
-%% where the processor has them
-user_flags = '-O2 -march=native -ffp-contract=fast';
+%% and allow fast-math where the processor has them
+user_flags = '-O2 -march=native -ffp-contract=fast -ffast-math';
 setenv('CXXFLAGS', user_flags);
 log = evalc('built = build_noise(outdir, ''-v'');');
-if ~iscellstr(built)
-  fail('build_noise did not return the names of the modules it built; log:\n%s', log);
+if ~iscellstr(built) || ~isequal(sort(built), sort(modules))
+  fail('built %s, not every module of sources.txt; log:\n%s', strjoin(built, ', '), log);
 end
-for name = {'cellnoise', 'gradnoise', 'simplex'}
-  if ~any(strcmp(built, name{1}))
-    fail('%s was not built; log:\n%s', name{1}, log);
-  end
+for name = modules
   if ~exist(fullfile(outdir, [name{1} '.mex']), 'file')
     fail('%s is reported built but %s.mex is not in the output folder', name{1}, name{1});
   end
 end
-check_compile_flags('with the user''s CXXFLAGS', compile_lines(log, cellnoise_sources), root);
-% The AVX2 variants, and only they, are compiled for AVX2, never with FMA
-% (which -march=native would turn on before them).
-for line = compile_lines(log, {})
-  line = line{1};
-  avx2 = strfind(line, '-mavx2');
-  no_fma = strfind(line, '-mno-fma');
-  is_avx2_source = ~isempty(regexp(line, '_avx2\.cpp', 'once'));
-  if is_avx2_source ~= ~isempty(avx2)
-    fail('-mavx2 on the wrong sources: %s', line);
-  end
-  if is_avx2_source && (isempty(no_fma) || no_fma(end) < avx2(end))
-    fail('an AVX2 source is compiled without -mno-fma last: %s', line);
-  end
-end
+check_compile_flags('with the user''s CXXFLAGS', compile_lines(log, list(:, 2)), root, list);
 if ~strcmp(getenv('CXXFLAGS'), user_flags)
   fail('CXXFLAGS is "%s" after the build, was "%s"', getenv('CXXFLAGS'), user_flags);
 end
 
 %% The freshly built module is the one called, and gives the known bits
 addpath(outdir);
-called = which('cellnoise');
-if ~strcmp(called, fullfile(outdir, 'cellnoise.mex'))
-  fail('cellnoise is called from %s, not from the build''s folder %s', called, outdir);
+for name = modules
+  called = which(name{1});
+  if ~strcmp(called, fullfile(outdir, [name{1} '.mex']))
+    fail('%s is called from %s, not from the build''s folder %s', name{1}, called, outdir);
+  end
+  check_help_beside(outdir, root, name{1});
 end
 [d, ids, dx, dy, dz] = cellnoise(5, 0, 0, 0);
 check_bits('distances at (0,0,0)', d(:)', [0.6480158862339243 1.1834939895428926 ...
@@ -127,7 +159,7 @@ log = evalc('built = build_noise(named_dir, {''cellnoise''}, ''-v'');');
 if ~isequal(built, {'cellnoise'}) || ~exist(fullfile(named_dir, 'cellnoise.mex'), 'file')
   fail('build_noise(dir, {''cellnoise''}) did not build just cellnoise; log:\n%s', log);
 end
-check_compile_flags('with CXXFLAGS unset', compile_lines(log, cellnoise_sources), root);
+check_compile_flags('with CXXFLAGS unset', compile_lines(log, cellnoise_sources), root, list);
 % An empty CXXFLAGS is not the same as none: mkoctfile would drop its defaults.
 [still_set, ~] = system('printenv CXXFLAGS');
 if still_set == 0
@@ -146,6 +178,33 @@ if isempty(strfind(message, 'unknown module "nosuch"'))
 end
 if exist(fullfile(outdir, 'unknown'), 'dir')
   fail('an unknown module name still made the output folder');
+end
+
+%% A list that names a missing file stops the build, naming the file
+broken = fullfile(outdir, 'broken');
+mkdir(broken);
+copyfile(fullfile(root, 'build_noise.m'), broken);
+for folder = {'inst', 'cellnoise', 'gradient'}
+  copyfile(fullfile(root, folder{1}), fullfile(broken, folder{1}));
+end
+text = fileread(fullfile(root, 'sources.txt'));
+text = regexprep(text, '^(source\s+gradnoise\s+)\S+', '$1gradient/vanished.cpp', 'once', 'lineanchors');
+fid = fopen(fullfile(broken, 'sources.txt'), 'w');
+fputs(fid, text);
+fclose(fid);
+addpath(broken);
+message = '';
+try
+  build_noise(fullfile(broken, 'out'), {'cellnoise'});
+catch err
+  message = err.message;
+end
+rmpath(broken);
+if isempty(strfind(message, 'sources.txt names gradient/vanished.cpp (module gradnoise), which is missing'))
+  fail('a missing listed source gave "%s"', message);
+end
+if exist(fullfile(broken, 'out'), 'dir')
+  fail('a missing listed source still made the output folder');
 end
 
 rmpath(outdir);

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Fails when code compiled for AVX2 can be linked in place of code of
+# another variant. Every source of every module in sources.txt is compiled
+# at -O0 and -O2 with g++ and with clang++ (each with the list's flags for
+# its variant), and every global function an avx2 object defines, weak and
+# COMDAT ones included (inline functions, template instances), must be
+# defined by no plain, sse2 or neon object of the same module: the linker
+# keeps one copy of such a symbol, and if it kept the AVX2 one, a processor
+# without AVX2 would run AVX2 instructions. Data (a shared constant table)
+# holds no instructions and is not counted.
+#   tools/check_variant_symbols.sh [output folder, default build-variant-check]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-build-variant-check}"
+rm -rf "$out"
+mkdir -p "$out"
+jobs="${NOISE_JOBS:-$(nproc)}"
+
+flags_of() {  # the list's gnu flags of a variant ("all" for every source)
+  awk -v v="$1" '$1 == "flags" && $2 == "gnu" && $3 == v { for (i = 4; i <= NF; ++i) printf "%s ", $i }' sources.txt
+}
+all_flags="$(flags_of all)"
+
+# One compile per line: compiler, level, module, variant, source.
+while read -r module file variant; do
+  [ -f "$file" ] || { echo "variant check: sources.txt names $file, which is missing" >&2; exit 1; }
+  for compiler in g++ clang++; do
+    for level in -O0 -O2; do
+      echo "$compiler $level $module $variant $file"
+    done
+  done
+done < <(awk '$1 == "source" { print $2, $3, $4 }' sources.txt) > "$out/compiles"
+
+compile() {
+  local compiler="$1" level="$2" module="$3" variant="$4" file="$5"
+  local dir="$out/$compiler$level/$module/$variant"
+  mkdir -p "$dir"
+  local object="$dir/$(basename "${file%.cpp}").o"
+  # shellcheck disable=SC2086  # the flags are words
+  "$compiler" $level $all_flags $(flags_of "$variant") -fPIC -DNOISE_HOST_MEX_ABI -I. \
+      -c "$file" -o "$object"
+  nm --defined-only --extern-only --format=posix "$object" | awk '$2 ~ /^[TWi]$/ { print $1 }' | sort -u > "$object.symbols"
+}
+export -f compile flags_of
+export out all_flags
+if ! xargs -P "$jobs" -L 1 bash -c 'compile "$@"' _ < "$out/compiles"; then
+  echo "variant check: a source failed to compile" >&2
+  exit 1
+fi
+
+status=0
+for build in "$out"/*/; do
+  for module_dir in "$build"*/; do
+    [ -d "$module_dir/avx2" ] || continue
+    for other in "$module_dir"*/; do
+      [ "$(basename "$other")" = avx2 ] && continue
+      shared="$(comm -12 <(cat "$module_dir"avx2/*.symbols | sort -u) \
+                         <(cat "$other"*.symbols | sort -u))"
+      if [ -n "$shared" ]; then
+        echo "variant check: $(basename "$build") $(basename "$module_dir"): AVX2 objects and" \
+             "$(basename "$other") objects both define:"
+        c++filt <<< "$shared" | sed 's/^/  /'
+        status=1
+      fi
+    done
+  done
+done
+if [ "$status" -eq 0 ]; then
+  echo "variant check: no function of an AVX2 object is defined by another variant" \
+       "($(wc -l < "$out/compiles") compiles: g++ and clang++, -O0 and -O2)"
+fi
+exit "$status"

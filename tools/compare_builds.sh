@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds kernel_digest (the project's own target, nothing else, with the
+# libraries the modules are built from) with g++ and clang++ at -O0, -O2,
+# -O3 and -O3 -march=native, the list's flags after those, runs each build
+# over the same few million inputs, and fails unless every build prints the
+# same digest lines, bit for bit.
+#   tools/compare_builds.sh [samples per kernel, default 2000000]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+samples="${1:-2000000}"
+out=build-compare
+mkdir -p "$out"
+
+variants=(
+  "gcc-O0|g++|-O0"
+  "gcc-O2|g++|-O2"
+  "gcc-O3|g++|-O3"
+  "gcc-O3-native|g++|-O3 -march=native"
+  "clang-O0|clang++|-O0"
+  "clang-O2|clang++|-O2"
+  "clang-O3|clang++|-O3"
+  "clang-O3-native|clang++|-O3 -march=native"
+)
+
+jobs="${NOISE_JOBS:-$(nproc)}"
+
+build_and_run() {
+  local name="$1" compiler="$2" flags="$3"
+  rm -f "$out/$name.failed"
+  { cmake -S . -B "$out/$name" -DCMAKE_BUILD_TYPE=None -DNOISE_OCTAVE_TESTS=OFF \
+          -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" > "$out/$name.log" 2>&1 &&
+    cmake --build "$out/$name" --target kernel_digest >> "$out/$name.log" 2>&1 &&
+    "$out/$name/tools/kernel_digest/kernel_digest" "$samples" > "$out/$name.digest"
+  } || touch "$out/$name.failed"
+}
+
+# One build at a time per core.
+for v in "${variants[@]}"; do
+  IFS='|' read -r name compiler flags <<< "$v"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  build_and_run "$name" "$compiler" "$flags" &
+done
+wait
+status=0
+for v in "${variants[@]}"; do
+  IFS='|' read -r name _ _ <<< "$v"
+  if [ -e "$out/$name.failed" ]; then
+    echo "compare: $name failed to build or run; see $out/$name.log"
+    status=1
+  fi
+done
+[ "$status" -eq 0 ] || exit 1
+
+IFS='|' read -r reference _ _ <<< "${variants[0]}"
+echo "compare: digests of $reference:"
+sed 's/^/  /' "$out/$reference.digest"
+for v in "${variants[@]:1}"; do
+  IFS='|' read -r name _ _ <<< "$v"
+  if ! diff -u "$out/$reference.digest" "$out/$name.digest" > "$out/$name.diff"; then
+    echo "compare: $name differs from $reference:"
+    cat "$out/$name.diff"
+    status=1
+  fi
+done
+[ "$status" -eq 0 ] || exit 1
+echo "compare: ${#variants[@]} builds agree bit for bit"
