@@ -1,6 +1,8 @@
 /* The host calls that the modules use, declared with the C binary interface
- * of MATLAB's MEX API on 64-bit Linux: sizes are size_t, logical answers are
- * a one-byte bool, and the "_700" variants take 32-bit int sizes.
+ * of MATLAB's MEX API on 64-bit Linux and 64-bit Windows (the same there:
+ * one calling convention, 64-bit size_t, 32-bit int): sizes are size_t,
+ * logical answers are a one-byte bool, and the "_700" variants take 32-bit
+ * int sizes.
  * Written from what the modules rely on; only these calls are declared. */
 #ifndef NOISE_HOST_MEX_ABI_H
 #define NOISE_HOST_MEX_ABI_H

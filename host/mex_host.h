@@ -33,6 +33,10 @@ inline int mxSetDimensions_700(mxArray* array, const int* dims, int ndims) {
 #endif
 
 // A module's exported entry points.
+#if defined(_WIN32)
+#define NOISE_MEX_EXPORT extern "C" __declspec(dllexport)
+#else
 #define NOISE_MEX_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 #endif

@@ -2,7 +2,7 @@
 // the loader catches, so it never returns into the module.
 #include "host/standin/standin.h"
 
-extern "C" __attribute__((visibility("default"))) void mexErrMsgTxt(const char* message) {
+NOISE_STANDIN_HOST_CALL void mexErrMsgTxt(const char* message) {
   standin::recordCall("mexErrMsgTxt", nullptr);
   throw standin::HostError(message == nullptr ? "" : message);
 }

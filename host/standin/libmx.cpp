@@ -146,43 +146,41 @@ void releaseLooseBlocks() {
 
 using standin::HostFault;
 
-#define NOISE_HOST_CALL extern "C" __attribute__((visibility("default")))
-
-NOISE_HOST_CALL size_t mxGetM(const mxArray* array) {
+NOISE_STANDIN_HOST_CALL size_t mxGetM(const mxArray* array) {
   standin::recordCall("mxGetM", array);
   return array->dims[0];
 }
 
-NOISE_HOST_CALL size_t mxGetN(const mxArray* array) {
+NOISE_STANDIN_HOST_CALL size_t mxGetN(const mxArray* array) {
   standin::recordCall("mxGetN", array);
   std::uint64_t columns = 1;
   for (std::size_t d = 1; d < array->dims.size(); ++d) columns *= array->dims[d];
   return columns;
 }
 
-NOISE_HOST_CALL bool mxIsDouble(const mxArray* array) {
+NOISE_STANDIN_HOST_CALL bool mxIsDouble(const mxArray* array) {
   standin::recordCall("mxIsDouble", array);
   return array->classId == standin::ClassId::Double;
 }
 
-NOISE_HOST_CALL bool mxIsComplex(const mxArray* array) {
+NOISE_STANDIN_HOST_CALL bool mxIsComplex(const mxArray* array) {
   standin::recordCall("mxIsComplex", array);
   return array->complex;
 }
 
-NOISE_HOST_CALL bool mxIsSparse(const mxArray* array) {
+NOISE_STANDIN_HOST_CALL bool mxIsSparse(const mxArray* array) {
   standin::recordCall("mxIsSparse", array);
   return array->sparse;
 }
 
-NOISE_HOST_CALL double* mxGetPr(const mxArray* array) {
+NOISE_STANDIN_HOST_CALL double* mxGetPr(const mxArray* array) {
   standin::recordCall("mxGetPr", array);
   if (array->hollow) throw HostFault("mxGetPr of a hollow array");
   if (array->classId != standin::ClassId::Double) throw HostFault("mxGetPr of a non-double array");
   return static_cast<double*>(array->real);
 }
 
-NOISE_HOST_CALL mxArray* mxCreateDoubleMatrix_700(int rows, int columns,
+NOISE_STANDIN_HOST_CALL mxArray* mxCreateDoubleMatrix_700(int rows, int columns,
                                                   mxComplexity complexity) {
   standin::recordCall("mxCreateDoubleMatrix_700", nullptr);
   if (rows < 0 || columns < 0) throw HostFault("mxCreateDoubleMatrix_700 with a negative size");
@@ -200,7 +198,7 @@ NOISE_HOST_CALL mxArray* mxCreateDoubleMatrix_700(int rows, int columns,
   return array;
 }
 
-NOISE_HOST_CALL int mxSetDimensions_700(mxArray* array, const int* dims, int ndims) {
+NOISE_STANDIN_HOST_CALL int mxSetDimensions_700(mxArray* array, const int* dims, int ndims) {
   standin::recordCall("mxSetDimensions_700", array);
   if (ndims < 2) throw HostFault("mxSetDimensions_700 with fewer than 2 dimensions");
   std::vector<std::uint64_t> wide;
@@ -212,7 +210,7 @@ NOISE_HOST_CALL int mxSetDimensions_700(mxArray* array, const int* dims, int ndi
   return 0;
 }
 
-NOISE_HOST_CALL void* mxMalloc(size_t bytes) {
+NOISE_STANDIN_HOST_CALL void* mxMalloc(size_t bytes) {
   standin::recordCall("mxMalloc", nullptr);
   void* block = standin::allocate(bytes);
   standin::fillPoison(block, bytes);
@@ -220,7 +218,7 @@ NOISE_HOST_CALL void* mxMalloc(size_t bytes) {
   return block;
 }
 
-NOISE_HOST_CALL void mxSetPr(mxArray* array, double* data) {
+NOISE_STANDIN_HOST_CALL void mxSetPr(mxArray* array, double* data) {
   standin::recordCall("mxSetPr", array);
   auto loose = standin::looseBlocks().find(data);
   if (loose == standin::looseBlocks().end()) throw HostFault("mxSetPr of a block not from mxMalloc");

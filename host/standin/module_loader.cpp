@@ -1,23 +1,23 @@
 #include "host/standin/module_loader.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
+
+#include "host/standin/shared_library.h"
 
 namespace standin {
 
 Module::Module(const std::string& path) {
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) throw std::runtime_error(std::string("cannot load ") + dlerror());
-  entry_ = reinterpret_cast<mexFunctionEntry>(dlsym(handle_, "mexFunction"));
-  apiVersion_ = reinterpret_cast<mexApiVersionEntry>(dlsym(handle_, "mexfilerequiredapiversion"));
+  handle_ = openSharedLibrary(path);
+  entry_ = reinterpret_cast<mexFunctionEntry>(findSymbol(handle_, "mexFunction"));
+  apiVersion_ =
+      reinterpret_cast<mexApiVersionEntry>(findSymbol(handle_, "mexfilerequiredapiversion"));
   if (entry_ == nullptr) {
-    dlclose(handle_);
+    closeSharedLibrary(handle_);
     throw std::runtime_error(path + " exports no mexFunction");
   }
 }
 
-Module::~Module() { dlclose(handle_); }
+Module::~Module() { closeSharedLibrary(handle_); }
 
 void Module::apiVersion(unsigned int* builtByRelease, unsigned int* targetApiVersion) const {
   apiVersion_(builtByRelease, targetApiVersion);

@@ -15,7 +15,20 @@
 
 #include "host/mex_abi.h"
 
+// What the stand-in libraries export: their own interface for tests, and
+// the host calls under the host's names. On Windows, libmx.dll is built with
+// NOISE_STANDIN_BUILDING_MX and everything else imports from it.
+#if defined(_WIN32)
+#if defined(NOISE_STANDIN_BUILDING_MX)
+#define NOISE_STANDIN_API __declspec(dllexport)
+#else
+#define NOISE_STANDIN_API __declspec(dllimport)
+#endif
+#define NOISE_STANDIN_HOST_CALL extern "C" __declspec(dllexport)
+#else
 #define NOISE_STANDIN_API __attribute__((visibility("default")))
+#define NOISE_STANDIN_HOST_CALL extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace standin {
 

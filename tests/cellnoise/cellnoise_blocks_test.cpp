@@ -40,7 +40,8 @@ std::vector<double> coordinates(std::size_t count, std::uint64_t seed, double sp
 }
 
 TEST(CellnoiseBlocks, EveryElementOfEveryOutputMatchesTheScalarKernel) {
-  standin::Module module(std::string(NOISE_MATLAB_MODULE_DIR) + "/cellnoise.mexa64");
+  standin::Module module(std::string(NOISE_MATLAB_MODULE_DIR) +
+                         "/cellnoise" NOISE_MATLAB_MODULE_SUFFIX);
   for (const Shape& shape : kShapes) {
     const std::size_t count = shape.rows * shape.columns;
     std::vector<double> xs = coordinates(count, 1 + count, 30.0);

@@ -1,5 +1,5 @@
 // The cellnoise module as the host sees it: loaded by file name from its
-// .mexa64 and called through the stand-in host.
+// MATLAB module (.mexa64, .mexw64) and called through the stand-in host.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +25,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 class CellnoiseGateway : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    module_ = new standin::Module(NOISE_MATLAB_MODULE_DIR "/cellnoise.mexa64");
+    module_ =
+        new standin::Module(NOISE_MATLAB_MODULE_DIR "/cellnoise" NOISE_MATLAB_MODULE_SUFFIX);
   }
   static void TearDownTestSuite() { delete module_; }
 

@@ -35,7 +35,10 @@ const char* const kModules[] = {"gradnoise", "simplex"};
 const standin::Module& module(const std::string& name) {
   static std::map<std::string, std::unique_ptr<standin::Module>> loaded;
   auto& slot = loaded[name];
-  if (!slot) slot = std::make_unique<standin::Module>(NOISE_MATLAB_MODULE_DIR "/" + name + ".mexa64");
+  if (!slot) {
+    slot = std::make_unique<standin::Module>(NOISE_MATLAB_MODULE_DIR "/" + name +
+                                             NOISE_MATLAB_MODULE_SUFFIX);
+  }
   return *slot;
 }
 

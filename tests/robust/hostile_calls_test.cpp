@@ -44,7 +44,7 @@ class HostileCaller {
     module_ = hostile::findModule(name);
     ASSERT_NE(module_, nullptr);
     loaded_ = std::make_unique<standin::Module>(std::string(NOISE_MATLAB_MODULE_DIR "/") +
-                                                module_->name + ".mexa64");
+                                                module_->name + NOISE_MATLAB_MODULE_SUFFIX);
   }
 
   // Makes one call and holds the module to its contract; returns false after
