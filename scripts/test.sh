@@ -13,7 +13,9 @@
 #      build_noise.m and by the Octave package, natively and on a processor
 #      without AVX (qemu-x86_64 -cpu qemu64);
 #   8. installs the package in an arm64 Octave and runs the end-to-end tests
-#      there (an arm64 Debian tree under QEMU, kept in a cache folder).
+#      there (an arm64 Debian tree under QEMU, kept in a cache folder);
+#   9. cross builds for Windows with MinGW-w64 and runs the tests and
+#      kernel_digest under Wine, digests equal to native.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${NOISE_JOBS:-$(nproc)}"
@@ -51,4 +53,7 @@ bash scripts/test_no_avx.sh
 
 step "the package in an arm64 Octave"
 bash scripts/test_arm64_octave.sh
+
+step "Windows cross build, tests under Wine"
+bash scripts/test_windows.sh build/tools/kernel_digest/kernel_digest
 step "all passed"
