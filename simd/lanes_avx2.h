@@ -126,6 +126,9 @@ struct Double4 {
     const Wide masked = _mm256_and_si256(_mm256_castpd_si256(tag), setWide(field));
     return _mm256_castsi256_pd(_mm256_cmpeq_epi64(masked, setWide(value)));
   }
+  static Wide loadWide(const std::uint64_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
 };
 
 // Eight floats and eight 32-bit integers.

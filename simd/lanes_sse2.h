@@ -124,6 +124,14 @@ struct Double4 {
     return {_mm_xor_pd(a.low, _mm_castsi128_pd(bits.low)),
             _mm_xor_pd(a.high, _mm_castsi128_pd(bits.high))};
   }
+  static Real equal(Real a, Real b) { return {_mm_cmpeq_pd(a.low, b.low), _mm_cmpeq_pd(a.high, b.high)}; }
+  static void storeIndex(std::uint32_t* p, Index v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+  }
+  static Wide loadWide(const std::uint64_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2))};
+  }
 };
 
 // Two doubles per register for the cellular search, whose masks and 64-bit
