@@ -15,6 +15,7 @@
 #ifndef NOISE_GRADIENT_GRADIENT_BATCH_H
 #define NOISE_GRADIENT_GRADIENT_BATCH_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gradient/block_runner.h"
@@ -40,6 +41,7 @@ struct GradientBatch {
   // What the stages pass on, per sample of a block.
   struct Block {
     alignas(64) double fx[kBlockSamples], fy[kBlockSamples], fz[kBlockSamples];
+    alignas(64) double u[kBlockSamples], v[kBlockSamples], w[kBlockSamples];  // the fades
     alignas(64) double invalid[kBlockSamples];  // lane masks: NaN or outside the domain
     alignas(64) std::uint32_t xi[kBlockSamples], yi[kBlockSamples], zi[kBlockSamples];
     // The picks of the pair reads at AA, BA, AB and BB.
@@ -88,45 +90,49 @@ struct GradientBatch {
     return V::add(V::flip(a, signMask<kAt.negateA>(picks)), V::flip(b, signMask<kAt.negateB>(picks)));
   }
 
-  // Stage 1, one vector at sample s of the block: fractions, reduced cells
-  // and the lanes the arithmetic cannot give.
+  // Stage 1, one vector at sample s of the block: fractions, their fades,
+  // reduced cells and the lanes the arithmetic cannot give.
   static void cells(Block* block, std::int32_t s, Real x, Real y, Real z) {
     const Real indefinite = V::set(-2147483648.0);
-    const auto cell = [&](Real c, double* fraction, std::uint32_t* reduced, Real* invalid) {
+    const auto cell = [&](Real c, double* fraction, double* weight, std::uint32_t* reduced,
+                          Real* invalid) {
       const Real truncated = V::toReal(V::truncate(c));
       const Real below = V::bitAnd(V::less(c, V::set(0.0)), V::set(1.0));
       const Real index = V::sub(truncated, below);
-      V::store(fraction + s, V::sub(c, index));
+      const Real f = V::sub(c, index);
+      V::store(fraction + s, f);
+      V::store(weight + s, fade(f));
       V::storeIndex(reduced + s, V::bitAnd(V::truncate(index), V::setIndex(255)));
       *invalid = V::bitOr(*invalid, V::equal(truncated, indefinite));
     };
     Real invalid = V::set(0.0);
-    cell(x, block->fx, block->xi, &invalid);
-    cell(y, block->fy, block->yi, &invalid);
-    cell(z, block->fz, block->zi, &invalid);
+    cell(x, block->fx, block->u, block->xi, &invalid);
+    cell(y, block->fy, block->v, block->yi, &invalid);
+    cell(z, block->fz, block->w, block->zi, &invalid);
     V::store(block->invalid + s, invalid);
   }
 
   // Stage 2, one sample: the hash chain by scalar reads. Each pair read
   // gives P[n] (low half) and P[n + 1] (high half).
   static void hashChain(Block* block, std::int32_t s) {
+    // Sums in size_t: no index can wrap, so none needs widening before a read.
     const std::uint32_t* p = kPermutationPairs.entries;
     const std::uint64_t* picks = kGradientPairPicks.entries;
-    const std::uint32_t yi = block->yi[s], zi = block->zi[s];
-    const std::uint32_t px = p[block->xi[s]];
-    const std::uint32_t pa = p[(px & 0xFFFFu) + yi];
-    const std::uint32_t pb = p[(px >> 16) + yi];
+    const std::size_t yi = block->yi[s], zi = block->zi[s];
+    const std::size_t px = p[block->xi[s]];
+    const std::size_t pa = p[(px & 0xFFFFu) + yi];
+    const std::size_t pb = p[(px >> 16) + yi];
     block->picks[0][s] = picks[(pa & 0xFFFFu) + zi];
     block->picks[1][s] = picks[(pb & 0xFFFFu) + zi];
     block->picks[2][s] = picks[(pa >> 16) + zi];
     block->picks[3][s] = picks[(pb >> 16) + zi];
   }
 
-  // Stage 3, one vector at sample s: fades, corner gradients and the
+  // Stage 3, one vector at sample s: corner gradients and the
   // interpolation tree.
   static Real blend(const Block& block, std::int32_t s) {
     const Real fx = V::load(block.fx + s), fy = V::load(block.fy + s), fz = V::load(block.fz + s);
-    const Real u = fade(fx), v = fade(fy), w = fade(fz);
+    const Real u = V::load(block.u + s), v = V::load(block.v + s), w = V::load(block.w + s);
     const Real one = V::set(1.0);
     const Real fx1 = V::sub(fx, one), fy1 = V::sub(fy, one), fz1 = V::sub(fz, one);
     const Wide aa = V::loadWide(block.picks[0] + s), ba = V::loadWide(block.picks[1] + s);
