@@ -7,7 +7,7 @@
 //   - the hash chain by scalar table reads, which cost less than gathers
 //     and overlap with the vector arithmetic of earlier samples;
 //   - no branch on data: gradient selection and sign flips are blends and
-//     xors driven by the bits of kGradientPairPicks;
+//     xors driven by the bits of kGradientPairPicks (gradient_picks.h);
 //   - a NaN, an infinite coordinate or one at or beyond +-2^31 truncates to
 //     -2^31, and such a lane gives the plain kernel's one NaN by a final
 //     blend.
@@ -35,6 +35,7 @@ struct GradientBatch {
   using Real = typename V::Real;
   using Index = typename V::Index;
   using Wide = typename V::Wide;
+  using Dot = PickedDot<V, 63>;
 
   static constexpr std::int32_t kBlockSamples = 64;
 
@@ -60,39 +61,9 @@ struct GradientBatch {
 
   static Real lerp(Real t, Real a, Real b) { return V::add(V::mul(V::sub(b, a), t), a); }
 
-  // Bit kBit of each lane as the lane's sign bit alone, or in bit 63 for a
-  // blend (whose other bits do not matter).
-  template <int kBit>
-  static Wide signMask(Wide picks) {
-    if constexpr (kBit == 0) {
-      return V::template shiftLeft<63>(picks);
-    } else if constexpr (kBit == 63) {
-      return V::bitAnd(picks, V::setWide(kSignBit));
-    } else {
-      return V::bitAnd(V::template shiftLeft<63 - kBit>(picks), V::setWide(kSignBit));
-    }
-  }
-  template <int kBit>
-  static Wide blendMask(Wide picks) {
-    if constexpr (kBit == 63) {
-      return picks;
-    } else {
-      return V::template shiftLeft<63 - kBit>(picks);
-    }
-  }
-
-  // gradientDot as a + b (see gradient_picks.h), for the corner whose picks
-  // lie at the bits given.
-  template <const PairPickBits& kAt>
-  static Real gradientDot(Wide picks, Real x, Real y, Real z) {
-    const Real a = V::ifSignThenElse(blendMask<kAt.aIsY>(picks), y, x);
-    const Real b = V::ifSignThenElse(blendMask<kAt.bIsZ>(picks), z, y);
-    return V::add(V::flip(a, signMask<kAt.negateA>(picks)), V::flip(b, signMask<kAt.negateB>(picks)));
-  }
-
   // Stage 1, one vector at sample s of the block: fractions, their fades,
   // reduced cells and the lanes the arithmetic cannot give.
-  static void cells(Block* block, std::int32_t s, Real x, Real y, Real z) {
+  static void lattice(Block* block, std::int32_t s, Real x, Real y, Real z) {
     const Real indefinite = V::set(-2147483648.0);
     const auto cell = [&](Real c, double* fraction, double* weight, std::uint32_t* reduced,
                           Real* invalid) {
@@ -135,17 +106,18 @@ struct GradientBatch {
     const Real u = V::load(block.u + s), v = V::load(block.v + s), w = V::load(block.w + s);
     const Real one = V::set(1.0);
     const Real fx1 = V::sub(fx, one), fy1 = V::sub(fy, one), fz1 = V::sub(fz, one);
+    const Wide sign = V::setWide(kSignBit);
     const Wide aa = V::loadWide(block.picks[0] + s), ba = V::loadWide(block.picks[1] + s);
     const Wide ab = V::loadWide(block.picks[2] + s), bb = V::loadWide(block.picks[3] + s);
 
-    const Real g000 = gradientDot<kLowCornerBits>(aa, fx, fy, fz);
-    const Real g100 = gradientDot<kLowCornerBits>(ba, fx1, fy, fz);
-    const Real g010 = gradientDot<kLowCornerBits>(ab, fx, fy1, fz);
-    const Real g110 = gradientDot<kLowCornerBits>(bb, fx1, fy1, fz);
-    const Real g001 = gradientDot<kHighCornerBits>(aa, fx, fy, fz1);
-    const Real g101 = gradientDot<kHighCornerBits>(ba, fx1, fy, fz1);
-    const Real g011 = gradientDot<kHighCornerBits>(ab, fx, fy1, fz1);
-    const Real g111 = gradientDot<kHighCornerBits>(bb, fx1, fy1, fz1);
+    const Real g000 = Dot::template dot<kLowCornerBits>(aa, sign, fx, fy, fz);
+    const Real g100 = Dot::template dot<kLowCornerBits>(ba, sign, fx1, fy, fz);
+    const Real g010 = Dot::template dot<kLowCornerBits>(ab, sign, fx, fy1, fz);
+    const Real g110 = Dot::template dot<kLowCornerBits>(bb, sign, fx1, fy1, fz);
+    const Real g001 = Dot::template dot<kHighCornerBits>(aa, sign, fx, fy, fz1);
+    const Real g101 = Dot::template dot<kHighCornerBits>(ba, sign, fx1, fy, fz1);
+    const Real g011 = Dot::template dot<kHighCornerBits>(ab, sign, fx, fy1, fz1);
+    const Real g111 = Dot::template dot<kHighCornerBits>(bb, sign, fx1, fy1, fz1);
 
     const Real x00 = lerp(u, g000, g100);
     const Real x10 = lerp(u, g010, g110);

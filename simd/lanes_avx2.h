@@ -209,6 +209,14 @@ struct Float8 {
   static Index lookup(const std::uint32_t* table, Index index) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
   }
+  static Real load(const float* p) { return _mm256_loadu_ps(p); }
+  static void store(float* p, Real v) { _mm256_storeu_ps(p, v); }
+  static Index loadIndex(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static void storeIndex(std::uint32_t* p, Index v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  }
 };
 
 }  // namespace

@@ -281,6 +281,10 @@ struct Float4 {
   static Index lookup(const std::uint32_t* table, Index index) {
     return {lookup4(table, index.bits)};
   }
+  static Real load(const float* p) { return vld1q_f32(p); }
+  static void store(float* p, Real v) { vst1q_f32(p, v); }
+  static Index loadIndex(const std::uint32_t* p) { return {vld1q_u32(p)}; }
+  static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v.bits); }
 };
 
 }  // namespace
