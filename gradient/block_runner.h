@@ -1,15 +1,17 @@
-// Runs a batch kernel over a run of samples in blocks, in three stages over
+// Runs a batch kernel over a run of samples in blocks, in four stages over
 // a block of samples held in plain arrays: the lattice, one vector at a
-// time; the hash chain, one sample at a time by scalar reads; the
-// arithmetic, one vector at a time. The hash chain runs kHashLead samples
-// ahead of the arithmetic in the same loop, so that its dependent reads
-// overlap with vector work. The tail shorter than a vector goes to the
-// plain kernel.
+// time; the weights, one vector at a time, in a loop of its own because
+// the lattice's chains of dependent operations are long and the reorder
+// window holds few of them; the hash chain, one sample at a time by scalar
+// reads; the arithmetic, one vector at a time. The hash chain runs
+// kHashLead samples ahead of the arithmetic in the same loop, so that its
+// dependent reads overlap with vector work. The tail shorter than a vector
+// goes to the plain kernel.
 //
 // Batch provides: Vector (with kLanes), Block, kBlockSamples (a multiple of
 // the lanes), load(const double*), zero(), store(double*, result),
-// lattice(block, s, x, y, z), hashChain(block, s), blend(block, s) and
-// plainRun (the plain kernel over a run).
+// lattice(block, s, x, y, z), weights(block, s), hashChain(block, s),
+// blend(block, s) and plainRun (the plain kernel over a run).
 #ifndef NOISE_GRADIENT_BLOCK_RUNNER_H
 #define NOISE_GRADIENT_BLOCK_RUNNER_H
 
@@ -34,6 +36,7 @@ void runInStages(const double* x, const double* y, const double* z, double* out,
       Batch::lattice(&block, s, Batch::load(x + at), y != nullptr ? Batch::load(y + at) : zero,
                      z != nullptr ? Batch::load(z + at) : zero);
     }
+    for (std::int32_t s = 0; s < samples; s += kLanes) Batch::weights(&block, s);
     const std::int32_t lead = samples < kHashLead ? samples : kHashLead;
     for (std::int32_t s = 0; s < lead; ++s) Batch::hashChain(&block, s);
     std::int32_t s = 0;

@@ -61,29 +61,35 @@ struct GradientBatch {
 
   static Real lerp(Real t, Real a, Real b) { return V::add(V::mul(V::sub(b, a), t), a); }
 
-  // Stage 1, one vector at sample s of the block: fractions, their fades,
-  // reduced cells and the lanes the arithmetic cannot give.
+  // Stage 1, one vector at sample s of the block: fractions, reduced cells
+  // and the lanes the arithmetic cannot give.
   static void lattice(Block* block, std::int32_t s, Real x, Real y, Real z) {
     const Real indefinite = V::set(-2147483648.0);
-    const auto cell = [&](Real c, double* fraction, double* weight, std::uint32_t* reduced,
-                          Real* invalid) {
+    const auto cell = [&](Real c, double* fraction, std::uint32_t* reduced, Real* invalid) {
       const Real truncated = V::toReal(V::truncate(c));
       const Real below = V::bitAnd(V::less(c, V::set(0.0)), V::set(1.0));
       const Real index = V::sub(truncated, below);
-      const Real f = V::sub(c, index);
-      V::store(fraction + s, f);
-      V::store(weight + s, fade(f));
+      V::store(fraction + s, V::sub(c, index));
       V::storeIndex(reduced + s, V::bitAnd(V::truncate(index), V::setIndex(255)));
       *invalid = V::bitOr(*invalid, V::equal(truncated, indefinite));
     };
     Real invalid = V::set(0.0);
-    cell(x, block->fx, block->u, block->xi, &invalid);
-    cell(y, block->fy, block->v, block->yi, &invalid);
-    cell(z, block->fz, block->w, block->zi, &invalid);
+    cell(x, block->fx, block->xi, &invalid);
+    cell(y, block->fy, block->yi, &invalid);
+    cell(z, block->fz, block->zi, &invalid);
     V::store(block->invalid + s, invalid);
   }
 
-  // Stage 2, one sample: the hash chain by scalar reads. Each pair read
+  // Stage 2, one vector at sample s: the fades, which depend on the
+  // fractions alone; kept out of the last stage, whose loop also runs the
+  // hash chain and fills the reorder window.
+  static void weights(Block* block, std::int32_t s) {
+    V::store(block->u + s, fade(V::load(block->fx + s)));
+    V::store(block->v + s, fade(V::load(block->fy + s)));
+    V::store(block->w + s, fade(V::load(block->fz + s)));
+  }
+
+  // Stage 3, one sample: the hash chain by scalar reads. Each pair read
   // gives P[n] (low half) and P[n + 1] (high half).
   static void hashChain(Block* block, std::int32_t s) {
     // Sums in size_t: no index can wrap, so none needs widening before a read.
@@ -99,7 +105,7 @@ struct GradientBatch {
     block->picks[3][s] = picks[(pb >> 16) + zi];
   }
 
-  // Stage 3, one vector at sample s: corner gradients and the
+  // Stage 4, one vector at sample s: corner gradients and the
   // interpolation tree.
   static Real blend(const Block& block, std::int32_t s) {
     const Real fx = V::load(block.fx + s), fy = V::load(block.fy + s), fz = V::load(block.fz + s);

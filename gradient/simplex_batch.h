@@ -91,7 +91,8 @@ struct SimplexBatch {
     return c;
   }
 
-  // One corner's offsets, tc^4 and whether it counts, into the block.
+  // One corner's offsets (corner 0's are there already), tc^4 and whether
+  // it counts, into the block.
   static void corner(Block* block, int n, std::int32_t s, Real dx, Real dy, Real dz) {
     Real tc = V::sub(V::set(kRadiusSquared), V::mul(dx, dx));
     tc = V::sub(tc, V::mul(dy, dy));
@@ -105,19 +106,32 @@ struct SimplexBatch {
     V::store(block->counts[n] + s, V::bitNot(V::less(tc, V::set(0.0f))));  // NaN counts
   }
 
-  // Stage 1, one vector at sample s of the block: skew, cell, unskew,
-  // simplex choice, corner offsets and weights, and the hash chain's inputs.
+  // Stage 1, one vector at sample s of the block: skew, cell, unskew, and
+  // the hash chain's reduced cell. The offsets from the cell origin are
+  // corner 0's.
   static void lattice(Block* block, std::int32_t s, Real x, Real y, Real z) {
     const Real sk = V::mulInDouble(V::add(V::add(x, y), z), kSkewFactor);
     const Index i = cellIndex(V::add(x, sk));
     const Index j = cellIndex(V::add(y, sk));
     const Index k = cellIndex(V::add(z, sk));
     const Real t = V::mulInDouble(V::toReal(V::add(V::add(i, j), k)), kUnskewFactor);
-    const Real x0 = V::sub(x, V::sub(V::toReal(i), t));
-    const Real y0 = V::sub(y, V::sub(V::toReal(j), t));
-    const Real z0 = V::sub(z, V::sub(V::toReal(k), t));
-    const Choice c = choose(x0, y0, z0);
+    V::store(block->dx[0] + s, V::sub(x, V::sub(V::toReal(i), t)));
+    V::store(block->dy[0] + s, V::sub(y, V::sub(V::toReal(j), t)));
+    V::store(block->dz[0] + s, V::sub(z, V::sub(V::toReal(k), t)));
+    const Index low8 = V::setIndex(255);
+    V::storeIndex(block->ii + s, V::bitAnd(i, low8));
+    V::storeIndex(block->jj + s, V::bitAnd(j, low8));
+    V::storeIndex(block->kk + s, V::bitAnd(k, low8));
+  }
 
+  // Stage 2, one vector at sample s: the simplex choice, the offsets of
+  // corners 1 to 3, every corner's weight, and the x-level bases and
+  // shifts of corners 1 and 2. A second loop over the block, as the first
+  // stage's chain of dependent operations is long.
+  static void weights(Block* block, std::int32_t s) {
+    const Real x0 = V::load(block->dx[0] + s), y0 = V::load(block->dy[0] + s),
+               z0 = V::load(block->dz[0] + s);
+    const Choice c = choose(x0, y0, z0);
     const Real one = V::set(1.0f);
     corner(block, 0, s, x0, y0, z0);
     corner(block, 1, s, cornerOffset(x0, V::bitAnd(c.i1, one), kUnskewFactor),
@@ -129,25 +143,20 @@ struct SimplexBatch {
     corner(block, 3, s, cornerOffset(x0, one, kCorner3Offset), cornerOffset(y0, one, kCorner3Offset),
            cornerOffset(z0, one, kCorner3Offset));
 
-    const Index low8 = V::setIndex(255);
-    const Index ii = V::bitAnd(i, low8);
-    V::storeIndex(block->ii + s, ii);
-    V::storeIndex(block->jj + s, V::bitAnd(j, low8));
-    V::storeIndex(block->kk + s, V::bitAnd(k, low8));
     // The y-level entry of lattice offset (b, c) lies 16 (b + 2c) bits up in
     // the two y-level pair reads side by side (see hashChain).
     const auto shift = [](Real jMask, Real kMask) {
       return V::add(V::bitAnd(V::asIndex(jMask), V::setIndex(16)),
                     V::bitAnd(V::asIndex(kMask), V::setIndex(32)));
     };
-    const Index oneI = V::setIndex(1);
+    const Index ii = V::loadIndex(block->ii + s), oneI = V::setIndex(1);
     V::storeIndex(block->base1 + s, V::add(ii, V::bitAnd(V::asIndex(c.i1), oneI)));
     V::storeIndex(block->shift1 + s, shift(c.j1, c.k1));
     V::storeIndex(block->base2 + s, V::add(ii, V::bitAnd(V::asIndex(c.i2), oneI)));
     V::storeIndex(block->shift2 + s, shift(c.j2, c.k2));
   }
 
-  // Stage 2, one sample: nested lookups, z innermost, by scalar reads. A
+  // Stage 3, one sample: nested lookups, z innermost, by scalar reads. A
   // pair read at n gives P[n] (low half) and P[n + 1] (high half), so two
   // reads at the y level serve every (y, z) lattice offset; the x level
   // reads the picks of one hash per corner. Sums in size_t: no index can
@@ -166,7 +175,7 @@ struct SimplexBatch {
     block->picks[3][s] = picks[ii + 1 + (y1 >> 16)];
   }
 
-  // Stage 3, one vector at sample s: the four contributions, their sum and
+  // Stage 4, one vector at sample s: the four contributions, their sum and
   // the scale.
   static Real blend(const Block& block, std::int32_t s) {
     const Index sign = V::setIndex(kSignBit);
