@@ -83,7 +83,7 @@ struct GradientBatch {
   // Stage 2, one vector at sample s: the fades, which depend on the
   // fractions alone; kept out of the last stage, whose loop also runs the
   // hash chain and fills the reorder window.
-  static void weights(Block* block, std::int32_t s) {
+  static void fades(Block* block, std::int32_t s) {
     V::store(block->u + s, fade(V::load(block->fx + s)));
     V::store(block->v + s, fade(V::load(block->fy + s)));
     V::store(block->w + s, fade(V::load(block->fz + s)));
@@ -133,6 +133,11 @@ struct GradientBatch {
     const Real y1 = lerp(v, x01, x11);
     const Real result = lerp(w, y0, y1);
     return V::ifThenElse(V::load(block.invalid + s), V::setBits(kQuietNaNBits), result);
+  }
+
+  // The vector stages after the first, each a loop of its own.
+  static void laterStages(Block* block, std::int32_t samples) {
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) fades(block, s);
   }
 
   // The block runner's view of this kernel.

@@ -55,6 +55,10 @@ struct SimplexBatch {
     alignas(64) std::uint32_t base1[kBlockSamples], shift1[kBlockSamples];
     alignas(64) std::uint32_t base2[kBlockSamples], shift2[kBlockSamples];
     alignas(64) std::uint32_t picks[kCorners][kBlockSamples];
+    // The coordinates rounded to single and their cells, between the
+    // first two stages.
+    alignas(64) float x[kBlockSamples], y[kBlockSamples], z[kBlockSamples];
+    alignas(64) std::uint32_t i[kBlockSamples], j[kBlockSamples], k[kBlockSamples];
   };
 
   static Index cellIndex(Real v) {
@@ -106,28 +110,36 @@ struct SimplexBatch {
     V::store(block->counts[n] + s, V::bitNot(V::less(tc, V::set(0.0f))));  // NaN counts
   }
 
-  // Stage 1, one vector at sample s of the block: skew, cell, unskew, and
-  // the hash chain's reduced cell. The offsets from the cell origin are
-  // corner 0's.
+  // Stage 1, one vector at sample s of the block: the coordinates rounded
+  // to single, the skew and the cell.
   static void lattice(Block* block, std::int32_t s, Real x, Real y, Real z) {
+    V::store(block->x + s, x);
+    V::store(block->y + s, y);
+    V::store(block->z + s, z);
     const Real sk = V::mulInDouble(V::add(V::add(x, y), z), kSkewFactor);
-    const Index i = cellIndex(V::add(x, sk));
-    const Index j = cellIndex(V::add(y, sk));
-    const Index k = cellIndex(V::add(z, sk));
+    V::storeIndex(block->i + s, cellIndex(V::add(x, sk)));
+    V::storeIndex(block->j + s, cellIndex(V::add(y, sk)));
+    V::storeIndex(block->k + s, cellIndex(V::add(z, sk)));
+  }
+
+  // Stage 2, one vector at sample s: the unskew, the offsets from the cell
+  // origin (corner 0's) and the hash chain's reduced cell.
+  static void unskew(Block* block, std::int32_t s) {
+    const Index i = V::loadIndex(block->i + s), j = V::loadIndex(block->j + s),
+                k = V::loadIndex(block->k + s);
     const Real t = V::mulInDouble(V::toReal(V::add(V::add(i, j), k)), kUnskewFactor);
-    V::store(block->dx[0] + s, V::sub(x, V::sub(V::toReal(i), t)));
-    V::store(block->dy[0] + s, V::sub(y, V::sub(V::toReal(j), t)));
-    V::store(block->dz[0] + s, V::sub(z, V::sub(V::toReal(k), t)));
+    V::store(block->dx[0] + s, V::sub(V::load(block->x + s), V::sub(V::toReal(i), t)));
+    V::store(block->dy[0] + s, V::sub(V::load(block->y + s), V::sub(V::toReal(j), t)));
+    V::store(block->dz[0] + s, V::sub(V::load(block->z + s), V::sub(V::toReal(k), t)));
     const Index low8 = V::setIndex(255);
     V::storeIndex(block->ii + s, V::bitAnd(i, low8));
     V::storeIndex(block->jj + s, V::bitAnd(j, low8));
     V::storeIndex(block->kk + s, V::bitAnd(k, low8));
   }
 
-  // Stage 2, one vector at sample s: the simplex choice, the offsets of
+  // Stage 3, one vector at sample s: the simplex choice, the offsets of
   // corners 1 to 3, every corner's weight, and the x-level bases and
-  // shifts of corners 1 and 2. A second loop over the block, as the first
-  // stage's chain of dependent operations is long.
+  // shifts of corners 1 and 2.
   static void weights(Block* block, std::int32_t s) {
     const Real x0 = V::load(block->dx[0] + s), y0 = V::load(block->dy[0] + s),
                z0 = V::load(block->dz[0] + s);
@@ -156,7 +168,7 @@ struct SimplexBatch {
     V::storeIndex(block->shift2 + s, shift(c.j2, c.k2));
   }
 
-  // Stage 3, one sample: nested lookups, z innermost, by scalar reads. A
+  // Stage 4, one sample: nested lookups, z innermost, by scalar reads. A
   // pair read at n gives P[n] (low half) and P[n + 1] (high half), so two
   // reads at the y level serve every (y, z) lattice offset; the x level
   // reads the picks of one hash per corner. Sums in size_t: no index can
@@ -175,7 +187,7 @@ struct SimplexBatch {
     block->picks[3][s] = picks[ii + 1 + (y1 >> 16)];
   }
 
-  // Stage 4, one vector at sample s: the four contributions, their sum and
+  // Stage 5, one vector at sample s: the four contributions, their sum and
   // the scale.
   static Real blend(const Block& block, std::int32_t s) {
     const Index sign = V::setIndex(kSignBit);
@@ -193,6 +205,12 @@ struct SimplexBatch {
     // NaN by arithmetic has a sign that differs between processors; the
     // plain kernel gives every NaN result one pattern.
     return V::ifThenElse(V::equal(result, result), result, V::setBits(kQuietNaNBits));
+  }
+
+  // The vector stages after the first, each a loop of its own.
+  static void laterStages(Block* block, std::int32_t samples) {
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) unskew(block, s);
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
   }
 
   // The block runner's view of this kernel.
