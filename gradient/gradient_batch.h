@@ -9,8 +9,8 @@
 //   - no branch on data: gradient selection and sign flips are blends and
 //     xors driven by the bits of kGradientPairPicks (gradient_picks.h);
 //   - a NaN, an infinite coordinate or one at or beyond +-2^31 truncates to
-//     -2^31, and such a lane gives the plain kernel's one NaN by a final
-//     blend.
+//     -2^31, which no coordinate inside the domain does, and such a lane
+//     gives the plain kernel's one NaN by a final blend.
 // The tail shorter than a vector goes to the plain kernel.
 #ifndef NOISE_GRADIENT_GRADIENT_BATCH_H
 #define NOISE_GRADIENT_GRADIENT_BATCH_H
@@ -33,7 +33,6 @@ constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;  // the one NaN of 
 template <typename V>
 struct GradientBatch {
   using Real = typename V::Real;
-  using Index = typename V::Index;
   using Wide = typename V::Wide;
   using Dot = PickedDot<V, 63>;
 
@@ -90,7 +89,8 @@ struct GradientBatch {
   }
 
   // Stage 3, one sample: the hash chain by scalar reads. Each pair read
-  // gives P[n] (low half) and P[n + 1] (high half).
+  // gives P[n] (low half) and P[n + 1] (high half); the last level reads
+  // the picks of both corners of a pair (the corners at z and z + 1).
   static void hashChain(Block* block, std::int32_t s) {
     // Sums in size_t: no index can wrap, so none needs widening before a read.
     const std::uint32_t* p = kPermutationPairs.entries;
