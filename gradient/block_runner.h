@@ -1,12 +1,18 @@
-// Runs a batch kernel over a run of samples in blocks of vectors. The first
-// pass forms the lattice of every vector of a block (its table reads, whose
-// latencies then overlap), the second the arithmetic. A vector that holds a
-// NaN coordinate, and the tail shorter than a vector, go to the plain
-// kernel itself, so NaN results come out exactly as it makes them.
+// Runs a batch kernel over a run of samples in blocks whose stages pass
+// their results on in plain arrays. First the vector stages that read no
+// table (lattice, which reads the coordinates, then laterStages), each a
+// loop of its own over the block: each is a long chain of dependent
+// operations, and the reorder window holds few iterations of a loop that
+// did them all. Then, in one loop, the hash chain, one sample at a time by
+// scalar reads, kHashLead samples ahead of the arithmetic, one vector at a
+// time, so that the chain's dependent reads overlap with vector work. The
+// tail shorter than a vector goes to the plain kernel.
 //
-// Batch provides: Vector (with kLanes), Lattice (with a bool nan),
-// kBlockVectors, load(const double*), zero(), lattice(x, y, z), blend(l),
-// store(double*, result) and plainRun (the plain kernel over a run).
+// Batch provides: Vector (with kLanes and Real), Block, kBlockSamples (a
+// multiple of the lanes), load(const double*), zero(), store(double*,
+// result), lattice(block, s, x, y, z) (one vector), laterStages(block,
+// samples), hashChain(block, s) (one sample), blend(block, s) (one vector)
+// and plainRun (the plain kernel over a run).
 #ifndef NOISE_GRADIENT_BLOCK_RUNNER_H
 #define NOISE_GRADIENT_BLOCK_RUNNER_H
 
@@ -16,32 +22,37 @@ namespace noise {
 namespace {
 
 template <typename Batch>
-void runInBlocks(const double* x, const double* y, const double* z, double* out,
+void runInStages(const double* x, const double* y, const double* z, double* out,
                  std::int32_t count) {
   constexpr std::int32_t kLanes = Batch::Vector::kLanes;
-  const auto zero = Batch::zero();
-  typename Batch::Lattice block[Batch::kBlockVectors];
+  constexpr std::int32_t kHashLead = 2 * kLanes;
+  const auto from = [](const double* c, std::int32_t at) { return c != nullptr ? c + at : nullptr; };
+  // A coordinate vector, 0 where the coordinate is absent.
+  const auto load = [](const double* c, std::int32_t at) {
+    return c != nullptr ? Batch::load(c + at) : Batch::zero();
+  };
+  typename Batch::Block block;
   std::int32_t i = 0;
   while (count - i >= kLanes) {
-    const std::int32_t whole = (count - i) / kLanes;
-    const std::int32_t vectors = whole < Batch::kBlockVectors ? whole : Batch::kBlockVectors;
-    for (std::int32_t n = 0; n < vectors; ++n) {
-      const std::int32_t at = i + n * kLanes;
-      block[n] = Batch::lattice(Batch::load(x + at), y != nullptr ? Batch::load(y + at) : zero,
-                                z != nullptr ? Batch::load(z + at) : zero);
+    const std::int32_t whole = (count - i) / kLanes * kLanes;
+    const std::int32_t samples = whole < Batch::kBlockSamples ? whole : Batch::kBlockSamples;
+    for (std::int32_t s = 0; s < samples; s += kLanes) {
+      Batch::lattice(&block, s, load(x, i + s), load(y, i + s), load(z, i + s));
     }
-    for (std::int32_t n = 0; n < vectors; ++n) {
-      const std::int32_t at = i + n * kLanes;
-      Batch::store(out + at, Batch::blend(block[n]));
-      if (block[n].nan) {
-        Batch::plainRun(x + at, y != nullptr ? y + at : nullptr, z != nullptr ? z + at : nullptr,
-                         out + at, kLanes);
+    Batch::laterStages(&block, samples);
+    const std::int32_t lead = samples < kHashLead ? samples : kHashLead;
+    for (std::int32_t s = 0; s < lead; ++s) Batch::hashChain(&block, s);
+    std::int32_t s = 0;
+    for (; s + kHashLead < samples; s += kLanes) {
+      for (std::int32_t h = s + kHashLead; h < s + kHashLead + kLanes; ++h) {
+        Batch::hashChain(&block, h);
       }
+      Batch::store(out + i + s, Batch::blend(block, s));
     }
-    i += vectors * kLanes;
+    for (; s < samples; s += kLanes) Batch::store(out + i + s, Batch::blend(block, s));
+    i += samples;
   }
-  Batch::plainRun(x + i, y != nullptr ? y + i : nullptr, z != nullptr ? z + i : nullptr,
-                   out + i, count - i);
+  Batch::plainRun(x + i, from(y, i), from(z, i), out + i, count - i);
 }
 
 }  // namespace

@@ -4,21 +4,24 @@
 // each result is that of the plain kernel, bit for bit:
 //   - cells by truncation, less one below zero; converted back to double
 //     the cell is exact in the domain, and the fraction is one subtraction;
+//   - the hash chain by scalar table reads, which cost less than gathers
+//     and overlap with the vector arithmetic of earlier samples;
 //   - no branch on data: gradient selection and sign flips are blends and
-//     xors driven by the hash bits;
-//   - coordinates at or beyond +-2^31, or infinite, give the scalar
-//     kernel's NaN by a final blend.
-// A vector that holds a NaN coordinate, and the tail shorter than a vector,
-// go to the plain kernel itself, so NaN payloads and signs come out as it
-// makes them.
+//     xors driven by the bits of kGradientPairPicks (gradient_picks.h);
+//   - a NaN, an infinite coordinate or one at or beyond +-2^31 truncates to
+//     -2^31, which no coordinate inside the domain does, and such a lane
+//     gives the plain kernel's one NaN by a final blend.
+// The tail shorter than a vector goes to the plain kernel.
 #ifndef NOISE_GRADIENT_GRADIENT_BATCH_H
 #define NOISE_GRADIENT_GRADIENT_BATCH_H
 
+#include <cstddef>
 #include <cstdint>
 
-#include "gradient/run_kernels.h"
 #include "gradient/block_runner.h"
+#include "gradient/gradient_picks.h"
 #include "gradient/permutation_pairs.h"
+#include "gradient/run_kernels.h"
 
 namespace noise {
 namespace {
@@ -30,8 +33,20 @@ constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;  // the one NaN of 
 template <typename V>
 struct GradientBatch {
   using Real = typename V::Real;
-  using Index = typename V::Index;
   using Wide = typename V::Wide;
+  using Dot = PickedDot<V, 63>;
+
+  static constexpr std::int32_t kBlockSamples = 64;
+
+  // What the stages pass on, per sample of a block.
+  struct Block {
+    alignas(64) double fx[kBlockSamples], fy[kBlockSamples], fz[kBlockSamples];
+    alignas(64) double u[kBlockSamples], v[kBlockSamples], w[kBlockSamples];  // the fades
+    alignas(64) double invalid[kBlockSamples];  // lane masks: NaN or outside the domain
+    alignas(64) std::uint32_t xi[kBlockSamples], yi[kBlockSamples], zi[kBlockSamples];
+    // The picks of the pair reads at AA, BA, AB and BB.
+    alignas(64) std::uint64_t picks[4][kBlockSamples];
+  };
 
   static Real fade(Real t) {
     Real a = V::mul(t, V::set(6.0));
@@ -45,88 +60,70 @@ struct GradientBatch {
 
   static Real lerp(Real t, Real a, Real b) { return V::add(V::mul(V::sub(b, a), t), a); }
 
-  // The hash's low four bits: bit 3 picks u = y over x; v is y when bits 3
-  // and 2 are clear, x for 12 and 14, z otherwise; bits 0 and 1 flip the
-  // signs of u and v. Bits above 3 do not matter, except that the shifts
-  // below must not move them into bit 63 of a mask that is xored.
-  static Real gradientDot(Wide hash, Real x, Real y, Real z) {
-    const Real u = V::ifSignThenElse(V::template shiftLeft<60>(hash), y, x);
-    const Wide vIsY = V::equal(V::bitAnd(hash, V::setWide(12)), V::setWide(0));
-    const Wide vIsX = V::equal(V::bitAnd(hash, V::setWide(13)), V::setWide(12));
-    const Real v = V::ifSignThenElse(vIsY, y, V::ifSignThenElse(vIsX, x, z));
-    const Wide signU = V::template shiftLeft<63>(hash);
-    const Wide signV = V::bitAnd(V::template shiftLeft<62>(hash), V::setWide(kSignBit));
-    return V::add(V::flip(u, signU), V::flip(v, signV));
+  // Stage 1, one vector at sample s of the block: fractions, reduced cells
+  // and the lanes the arithmetic cannot give.
+  static void lattice(Block* block, std::int32_t s, Real x, Real y, Real z) {
+    const Real indefinite = V::set(-2147483648.0);
+    const auto cell = [&](Real c, double* fraction, std::uint32_t* reduced, Real* invalid) {
+      const Real truncated = V::toReal(V::truncate(c));
+      const Real below = V::bitAnd(V::less(c, V::set(0.0)), V::set(1.0));
+      const Real index = V::sub(truncated, below);
+      V::store(fraction + s, V::sub(c, index));
+      V::storeIndex(reduced + s, V::bitAnd(V::truncate(index), V::setIndex(255)));
+      *invalid = V::bitOr(*invalid, V::equal(truncated, indefinite));
+    };
+    Real invalid = V::set(0.0);
+    cell(x, block->fx, block->xi, &invalid);
+    cell(y, block->fy, block->yi, &invalid);
+    cell(z, block->fz, block->zi, &invalid);
+    V::store(block->invalid + s, invalid);
   }
 
-  struct Cell {
-    Real fraction;
-    Index reduced;  // the cell's low eight bits
-  };
-
-  static Cell cell(Real c) {
-    const Real truncated = V::toReal(V::truncate(c));
-    const Real below = V::bitAnd(V::less(c, V::set(0.0)), V::set(1.0));
-    const Real index = V::sub(truncated, below);
-    return {V::sub(c, index), V::bitAnd(V::truncate(index), V::setIndex(255))};
+  // Stage 2, one vector at sample s: the fades, which depend on the
+  // fractions alone; kept out of the last stage, whose loop also runs the
+  // hash chain and fills the reorder window.
+  static void fades(Block* block, std::int32_t s) {
+    V::store(block->u + s, fade(V::load(block->fx + s)));
+    V::store(block->v + s, fade(V::load(block->fy + s)));
+    V::store(block->w + s, fade(V::load(block->fz + s)));
   }
 
-  // What the first pass keeps of one vector of samples for the second.
-  struct Lattice {
-    Real fx, fy, fz;
-    Index aa, ba, ab, bb;  // pair reads: the corner at z low, at z + 1 high
-    Real outside;          // |c| >= 2^31 in some coordinate (infinities too)
-    bool nan;
-  };
-
-  // Cells, fractions and the hash chain: three dependent table reads.
-  static Lattice lattice(Real x, Real y, Real z) {
-    const Cell cx = cell(x);
-    const Cell cy = cell(y);
-    const Cell cz = cell(z);
-
-    // Each pair read gives P[n] (low half) and P[n + 1] (high half).
+  // Stage 3, one sample: the hash chain by scalar reads. Each pair read
+  // gives P[n] (low half) and P[n + 1] (high half); the last level reads
+  // the picks of both corners of a pair (the corners at z and z + 1).
+  static void hashChain(Block* block, std::int32_t s) {
+    // Sums in size_t: no index can wrap, so none needs widening before a read.
     const std::uint32_t* p = kPermutationPairs.entries;
-    const Index low16 = V::setIndex(0xFFFF);
-    const Index px = V::lookup(p, cx.reduced);
-    const Index a = V::add(V::bitAnd(px, low16), cy.reduced);
-    const Index b = V::add(V::template shiftRight<16>(px), cy.reduced);
-    Index pa, pb;
-    V::lookup2(p, a, b, &pa, &pb);
-    const Index aa = V::add(V::bitAnd(pa, low16), cz.reduced);
-    const Index ab = V::add(V::template shiftRight<16>(pa), cz.reduced);
-    const Index ba = V::add(V::bitAnd(pb, low16), cz.reduced);
-    const Index bb = V::add(V::template shiftRight<16>(pb), cz.reduced);
-
-    const Real high = V::set(2147483648.0);
-    const Real low = V::set(-2147483648.0);
-    const Real outside =
-        V::bitOr(V::bitOr(V::bitOr(V::greaterEqual(x, high), V::greaterEqual(low, x)),
-                          V::bitOr(V::greaterEqual(y, high), V::greaterEqual(low, y))),
-                 V::bitOr(V::greaterEqual(z, high), V::greaterEqual(low, z)));
-    Lattice l{cx.fraction, cy.fraction, cz.fraction, {}, {}, {}, {}, outside, V::anyNaN(x, y, z)};
-    V::lookup2(p, aa, ba, &l.aa, &l.ba);
-    V::lookup2(p, ab, bb, &l.ab, &l.bb);
-    return l;
+    const std::uint64_t* picks = kGradientPairPicks.entries;
+    const std::size_t yi = block->yi[s], zi = block->zi[s];
+    const std::size_t px = p[block->xi[s]];
+    const std::size_t pa = p[(px & 0xFFFFu) + yi];
+    const std::size_t pb = p[(px >> 16) + yi];
+    block->picks[0][s] = picks[(pa & 0xFFFFu) + zi];
+    block->picks[1][s] = picks[(pb & 0xFFFFu) + zi];
+    block->picks[2][s] = picks[(pa >> 16) + zi];
+    block->picks[3][s] = picks[(pb >> 16) + zi];
   }
 
-  // Fades, corner gradients and the interpolation tree.
-  static Real blend(const Lattice& l) {
-    const Real fx = l.fx, fy = l.fy, fz = l.fz;
-    const Real u = fade(fx), v = fade(fy), w = fade(fz);
+  // Stage 4, one vector at sample s: corner gradients and the
+  // interpolation tree.
+  static Real blend(const Block& block, std::int32_t s) {
+    const Real fx = V::load(block.fx + s), fy = V::load(block.fy + s), fz = V::load(block.fz + s);
+    const Real u = V::load(block.u + s), v = V::load(block.v + s), w = V::load(block.w + s);
     const Real one = V::set(1.0);
     const Real fx1 = V::sub(fx, one), fy1 = V::sub(fy, one), fz1 = V::sub(fz, one);
-    const Wide haa = V::widen(l.aa), hba = V::widen(l.ba);
-    const Wide hab = V::widen(l.ab), hbb = V::widen(l.bb);
+    const Wide sign = V::setWide(kSignBit);
+    const Wide aa = V::loadWide(block.picks[0] + s), ba = V::loadWide(block.picks[1] + s);
+    const Wide ab = V::loadWide(block.picks[2] + s), bb = V::loadWide(block.picks[3] + s);
 
-    const Real g000 = gradientDot(haa, fx, fy, fz);
-    const Real g100 = gradientDot(hba, fx1, fy, fz);
-    const Real g010 = gradientDot(hab, fx, fy1, fz);
-    const Real g110 = gradientDot(hbb, fx1, fy1, fz);
-    const Real g001 = gradientDot(V::template shiftRight<16>(haa), fx, fy, fz1);
-    const Real g101 = gradientDot(V::template shiftRight<16>(hba), fx1, fy, fz1);
-    const Real g011 = gradientDot(V::template shiftRight<16>(hab), fx, fy1, fz1);
-    const Real g111 = gradientDot(V::template shiftRight<16>(hbb), fx1, fy1, fz1);
+    const Real g000 = Dot::template dot<kLowCornerBits>(aa, sign, fx, fy, fz);
+    const Real g100 = Dot::template dot<kLowCornerBits>(ba, sign, fx1, fy, fz);
+    const Real g010 = Dot::template dot<kLowCornerBits>(ab, sign, fx, fy1, fz);
+    const Real g110 = Dot::template dot<kLowCornerBits>(bb, sign, fx1, fy1, fz);
+    const Real g001 = Dot::template dot<kHighCornerBits>(aa, sign, fx, fy, fz1);
+    const Real g101 = Dot::template dot<kHighCornerBits>(ba, sign, fx1, fy, fz1);
+    const Real g011 = Dot::template dot<kHighCornerBits>(ab, sign, fx, fy1, fz1);
+    const Real g111 = Dot::template dot<kHighCornerBits>(bb, sign, fx1, fy1, fz1);
 
     const Real x00 = lerp(u, g000, g100);
     const Real x10 = lerp(u, g010, g110);
@@ -135,12 +132,16 @@ struct GradientBatch {
     const Real y0 = lerp(v, x00, x10);
     const Real y1 = lerp(v, x01, x11);
     const Real result = lerp(w, y0, y1);
-    return V::ifThenElse(l.outside, V::setBits(kQuietNaNBits), result);
+    return V::ifThenElse(V::load(block.invalid + s), V::setBits(kQuietNaNBits), result);
+  }
+
+  // The vector stages after the first, each a loop of its own.
+  static void laterStages(Block* block, std::int32_t samples) {
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) fades(block, s);
   }
 
   // The block runner's view of this kernel.
   using Vector = V;
-  static constexpr std::int32_t kBlockVectors = 16;
   static Real load(const double* p) { return V::load(p); }
   static Real zero() { return V::set(0.0); }
   static void store(double* p, Real v) { V::store(p, v); }

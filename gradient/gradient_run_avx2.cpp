@@ -12,7 +12,7 @@ namespace noise {
 
 void gradientRunAvx2(const double* x, const double* y, const double* z, double* out,
                      std::int32_t count) {
-  runInBlocks<GradientBatch<avx2::Double4>>(x, y, z, out, count);
+  runInStages<GradientBatch<avx2::Double4>>(x, y, z, out, count);
 }
 
 }  // namespace noise

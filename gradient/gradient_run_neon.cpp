@@ -12,7 +12,7 @@ namespace noise {
 
 void gradientRunNeon(const double* x, const double* y, const double* z, double* out,
                      std::int32_t count) {
-  runInBlocks<GradientBatch<neon::Double4>>(x, y, z, out, count);
+  runInStages<GradientBatch<neon::Double4>>(x, y, z, out, count);
 }
 
 }  // namespace noise

@@ -12,7 +12,7 @@ namespace noise {
 
 void gradientRunSse2(const double* x, const double* y, const double* z, double* out,
                      std::int32_t count) {
-  runInBlocks<GradientBatch<sse2::Double4>>(x, y, z, out, count);
+  runInStages<GradientBatch<sse2::Double4>>(x, y, z, out, count);
 }
 
 }  // namespace noise

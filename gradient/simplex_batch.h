@@ -7,59 +7,65 @@
 //   - cell indices by the truncating conversion, whose out-of-range value
 //     is -2^31 as the scalar rule says, then one less unless v lies above;
 //   - no branch on data: the simplex choice is a set of comparison masks,
-//     gradient selection and sign flips are blends and xors, and a corner
-//     outside its radius contributes +0 by a mask.
-// A vector that holds a NaN coordinate, and the tail shorter than a vector,
-// go to the plain kernel itself, so NaN payloads and signs come out as it
-// makes them.
+//     gradient selection and sign flips are blends and xors driven by the
+//     bits of kGradientPicks (gradient_picks.h), and a corner outside its
+//     radius contributes +0 by a mask;
+//   - the hash chain by scalar table reads, which cost less than gathers
+//     and overlap with the vector arithmetic of earlier samples;
+//   - every NaN result, from a NaN coordinate or from infinities, becomes
+//     the plain kernel's one NaN by a final blend.
+// The tail shorter than a vector goes to the plain kernel.
 #ifndef NOISE_GRADIENT_SIMPLEX_BATCH_H
 #define NOISE_GRADIENT_SIMPLEX_BATCH_H
 
+#include <cstddef>
 #include <cstdint>
 
-#include "gradient/run_kernels.h"
 #include "gradient/block_runner.h"
+#include "gradient/gradient_picks.h"
 #include "gradient/permutation_pairs.h"
+#include "gradient/run_kernels.h"
 #include "gradient/simplex_kernel.h"
 
 namespace noise {
 namespace {
 
 constexpr std::uint32_t kQuietNaNBits = 0x7FC00000u;  // the one NaN of the results
+constexpr std::uint32_t kSignBit = 0x80000000u;
 
 template <typename V>
 struct SimplexBatch {
   using Real = typename V::Real;
   using Index = typename V::Index;
+  using Dot = PickedDot<V, 31>;
+
+  static constexpr std::int32_t kBlockSamples = 64;
+  static constexpr int kCorners = 4;
+
+  // What the stages pass on, per sample of a block.
+  struct Block {
+    // Each corner's offsets, its radius weight tc^4, and where tc >= 0 or
+    // NaN (the corners that count) as lane masks.
+    alignas(64) float dx[kCorners][kBlockSamples], dy[kCorners][kBlockSamples],
+        dz[kCorners][kBlockSamples];
+    alignas(64) float weight[kCorners][kBlockSamples], counts[kCorners][kBlockSamples];
+    // The reduced cell, and for corners 1 and 2 the x-level base (ii plus
+    // the lattice offset) and the shift that picks the y-level entry.
+    alignas(64) std::uint32_t ii[kBlockSamples], jj[kBlockSamples], kk[kBlockSamples];
+    alignas(64) std::uint32_t base1[kBlockSamples], shift1[kBlockSamples];
+    alignas(64) std::uint32_t base2[kBlockSamples], shift2[kBlockSamples];
+    alignas(64) std::uint32_t picks[kCorners][kBlockSamples];
+    // The coordinates rounded to single and their cells, between the
+    // first two stages.
+    alignas(64) float x[kBlockSamples], y[kBlockSamples], z[kBlockSamples];
+    alignas(64) std::uint32_t i[kBlockSamples], j[kBlockSamples], k[kBlockSamples];
+  };
 
   static Index cellIndex(Real v) {
     const Index c = V::truncate(v);
     // c when v > c, else c - 1 (wrapping): the mask is -1 where v > c.
     const Index above = V::asIndex(V::greater(v, V::toReal(c)));
     return V::sub(V::sub(c, V::setIndex(1)), above);
-  }
-
-  // As gradientDot in single precision; only the hash's low four bits
-  // count, and the shifts keep higher bits out of the sign bit.
-  static Real gradientDot(Index hash, Real x, Real y, Real z) {
-    const Real u = V::ifSignThenElse(V::template shiftLeft<28>(hash), y, x);
-    const Index vIsY = V::equal(V::bitAnd(hash, V::setIndex(12)), V::setIndex(0));
-    const Index vIsX = V::equal(V::bitAnd(hash, V::setIndex(13)), V::setIndex(12));
-    const Real v = V::ifSignThenElse(vIsY, y, V::ifSignThenElse(vIsX, x, z));
-    const Index signU = V::template shiftLeft<31>(hash);
-    const Index signV = V::template shiftLeft<31>(V::template shiftRight<1>(hash));
-    return V::add(V::flip(u, signU), V::flip(v, signV));
-  }
-
-  static Real contribution(Index hash, Real dx, Real dy, Real dz) {
-    Real tc = V::sub(V::set(kRadiusSquared), V::mul(dx, dx));
-    tc = V::sub(tc, V::mul(dy, dy));
-    tc = V::sub(tc, V::mul(dz, dz));
-    Real q = V::mul(tc, tc);
-    q = V::mul(q, q);
-    const Real n = V::mul(q, gradientDot(hash, dx, dy, dz));
-    // +0 where tc < 0; a NaN tc is kept.
-    return V::bitAndNot(V::less(tc, V::set(0.0f)), n);
   }
 
   // (base - lattice) in single, plus a constant in double, rounded to single.
@@ -89,78 +95,126 @@ struct SimplexBatch {
     return c;
   }
 
-  // What the first pass keeps of one vector of samples for the second.
-  struct Lattice {
-    Real x0, y0, z0;
-    Index h0, h1, h2, h3;
-    bool nan;
-  };
-
-  // Skew, cell, unskew, simplex choice and the hash chains: three dependent
-  // table reads.
-  static Lattice lattice(Real x, Real y, Real z) {
-    const Real s = V::mulInDouble(V::add(V::add(x, y), z), kSkewFactor);
-    const Index i = cellIndex(V::add(x, s));
-    const Index j = cellIndex(V::add(y, s));
-    const Index k = cellIndex(V::add(z, s));
-    const Real t = V::mulInDouble(V::toReal(V::add(V::add(i, j), k)), kUnskewFactor);
-    const Real x0 = V::sub(x, V::sub(V::toReal(i), t));
-    const Real y0 = V::sub(y, V::sub(V::toReal(j), t));
-    const Real z0 = V::sub(z, V::sub(V::toReal(k), t));
-    const Choice c = choose(x0, y0, z0);
-
-    // Nested lookups, z innermost. A pair read at n gives P[n] (low half)
-    // and P[n + 1] (high half), so two reads at the y level serve every
-    // (y, z) lattice offset; the x level reads one hash per corner.
-    const std::uint32_t* p = kPermutationPairs.entries;
-    const Index low8 = V::setIndex(255), low16 = V::setIndex(0xFFFF);
-    const Index ii = V::bitAnd(i, low8), jj = V::bitAnd(j, low8), kk = V::bitAnd(k, low8);
-    const Index pz = V::lookup(p, kk);
-    const Index py0 = V::lookup(p, V::add(jj, V::bitAnd(pz, low16)));  // (b, c) = (0, 0), (1, 0)
-    const Index py1 = V::lookup(p, V::add(jj, V::template shiftRight<16>(pz)));  // (0, 1), (1, 1)
-    const Index y00 = V::bitAnd(py0, low16), y10 = V::template shiftRight<16>(py0);
-    const Index y01 = V::bitAnd(py1, low16), y11 = V::template shiftRight<16>(py1);
-    const Index oneI = V::setIndex(1);
-    const auto pick = [&](Real jMask, Real kMask) {
-      const Index jm = V::asIndex(jMask), km = V::asIndex(kMask);
-      return V::ifThenElse(km, V::ifThenElse(jm, y11, y01), V::ifThenElse(jm, y10, y00));
-    };
-    Lattice l{x0, y0, z0, {}, {}, {}, {}, V::anyNaN(x, y, z)};
-    l.h0 = V::lookup(p, V::add(ii, y00));
-    l.h1 = V::lookup(p, V::add(V::add(ii, V::bitAnd(V::asIndex(c.i1), oneI)), pick(c.j1, c.k1)));
-    l.h2 = V::lookup(p, V::add(V::add(ii, V::bitAnd(V::asIndex(c.i2), oneI)), pick(c.j2, c.k2)));
-    l.h3 = V::lookup(p, V::add(V::add(ii, oneI), y11));
-    return l;
+  // One corner's offsets (corner 0's are there already), tc^4 and whether
+  // it counts, into the block.
+  static void corner(Block* block, int n, std::int32_t s, Real dx, Real dy, Real dz) {
+    Real tc = V::sub(V::set(kRadiusSquared), V::mul(dx, dx));
+    tc = V::sub(tc, V::mul(dy, dy));
+    tc = V::sub(tc, V::mul(dz, dz));
+    Real q = V::mul(tc, tc);
+    q = V::mul(q, q);
+    V::store(block->dx[n] + s, dx);
+    V::store(block->dy[n] + s, dy);
+    V::store(block->dz[n] + s, dz);
+    V::store(block->weight[n] + s, q);
+    V::store(block->counts[n] + s, V::bitNot(V::less(tc, V::set(0.0f))));  // NaN counts
   }
 
-  // Corner offsets, the four contributions, their sum and the scale.
-  static Real blend(const Lattice& l) {
-    const Real x0 = l.x0, y0 = l.y0, z0 = l.z0;
+  // Stage 1, one vector at sample s of the block: the coordinates rounded
+  // to single, the skew and the cell.
+  static void lattice(Block* block, std::int32_t s, Real x, Real y, Real z) {
+    V::store(block->x + s, x);
+    V::store(block->y + s, y);
+    V::store(block->z + s, z);
+    const Real sk = V::mulInDouble(V::add(V::add(x, y), z), kSkewFactor);
+    V::storeIndex(block->i + s, cellIndex(V::add(x, sk)));
+    V::storeIndex(block->j + s, cellIndex(V::add(y, sk)));
+    V::storeIndex(block->k + s, cellIndex(V::add(z, sk)));
+  }
+
+  // Stage 2, one vector at sample s: the unskew, the offsets from the cell
+  // origin (corner 0's) and the hash chain's reduced cell.
+  static void unskew(Block* block, std::int32_t s) {
+    const Index i = V::loadIndex(block->i + s), j = V::loadIndex(block->j + s),
+                k = V::loadIndex(block->k + s);
+    const Real t = V::mulInDouble(V::toReal(V::add(V::add(i, j), k)), kUnskewFactor);
+    V::store(block->dx[0] + s, V::sub(V::load(block->x + s), V::sub(V::toReal(i), t)));
+    V::store(block->dy[0] + s, V::sub(V::load(block->y + s), V::sub(V::toReal(j), t)));
+    V::store(block->dz[0] + s, V::sub(V::load(block->z + s), V::sub(V::toReal(k), t)));
+    const Index low8 = V::setIndex(255);
+    V::storeIndex(block->ii + s, V::bitAnd(i, low8));
+    V::storeIndex(block->jj + s, V::bitAnd(j, low8));
+    V::storeIndex(block->kk + s, V::bitAnd(k, low8));
+  }
+
+  // Stage 3, one vector at sample s: the simplex choice, the offsets of
+  // corners 1 to 3, every corner's weight, and the x-level bases and
+  // shifts of corners 1 and 2.
+  static void weights(Block* block, std::int32_t s) {
+    const Real x0 = V::load(block->dx[0] + s), y0 = V::load(block->dy[0] + s),
+               z0 = V::load(block->dz[0] + s);
     const Choice c = choose(x0, y0, z0);
     const Real one = V::set(1.0f);
-    const Real x1 = cornerOffset(x0, V::bitAnd(c.i1, one), kUnskewFactor);
-    const Real y1 = cornerOffset(y0, V::bitAnd(c.j1, one), kUnskewFactor);
-    const Real z1 = cornerOffset(z0, V::bitAnd(c.k1, one), kUnskewFactor);
-    const Real x2 = cornerOffset(x0, V::bitAnd(c.i2, one), kCorner2Offset);
-    const Real y2 = cornerOffset(y0, V::bitAnd(c.j2, one), kCorner2Offset);
-    const Real z2 = cornerOffset(z0, V::bitAnd(c.k2, one), kCorner2Offset);
-    const Real x3 = cornerOffset(x0, one, kCorner3Offset);
-    const Real y3 = cornerOffset(y0, one, kCorner3Offset);
-    const Real z3 = cornerOffset(z0, one, kCorner3Offset);
+    corner(block, 0, s, x0, y0, z0);
+    corner(block, 1, s, cornerOffset(x0, V::bitAnd(c.i1, one), kUnskewFactor),
+           cornerOffset(y0, V::bitAnd(c.j1, one), kUnskewFactor),
+           cornerOffset(z0, V::bitAnd(c.k1, one), kUnskewFactor));
+    corner(block, 2, s, cornerOffset(x0, V::bitAnd(c.i2, one), kCorner2Offset),
+           cornerOffset(y0, V::bitAnd(c.j2, one), kCorner2Offset),
+           cornerOffset(z0, V::bitAnd(c.k2, one), kCorner2Offset));
+    corner(block, 3, s, cornerOffset(x0, one, kCorner3Offset), cornerOffset(y0, one, kCorner3Offset),
+           cornerOffset(z0, one, kCorner3Offset));
 
-    const Real n0 = contribution(l.h0, x0, y0, z0);
-    const Real n1 = contribution(l.h1, x1, y1, z1);
-    const Real n2 = contribution(l.h2, x2, y2, z2);
-    const Real n3 = contribution(l.h3, x3, y3, z3);
-    const Real result = V::mul(V::add(V::add(V::add(n0, n1), n2), n3), V::set(kSimplexScale));
-    // Infinite coordinates make NaN by arithmetic, whose sign differs
-    // between processors; the plain kernel gives every NaN result one pattern.
+    // The y-level entry of lattice offset (b, c) lies 16 (b + 2c) bits up in
+    // the two y-level pair reads side by side (see hashChain).
+    const auto shift = [](Real jMask, Real kMask) {
+      return V::add(V::bitAnd(V::asIndex(jMask), V::setIndex(16)),
+                    V::bitAnd(V::asIndex(kMask), V::setIndex(32)));
+    };
+    const Index ii = V::loadIndex(block->ii + s), oneI = V::setIndex(1);
+    V::storeIndex(block->base1 + s, V::add(ii, V::bitAnd(V::asIndex(c.i1), oneI)));
+    V::storeIndex(block->shift1 + s, shift(c.j1, c.k1));
+    V::storeIndex(block->base2 + s, V::add(ii, V::bitAnd(V::asIndex(c.i2), oneI)));
+    V::storeIndex(block->shift2 + s, shift(c.j2, c.k2));
+  }
+
+  // Stage 4, one sample: nested lookups, z innermost, by scalar reads. A
+  // pair read at n gives P[n] (low half) and P[n + 1] (high half), so two
+  // reads at the y level serve every (y, z) lattice offset; the x level
+  // reads the picks of one hash per corner. Sums in size_t: no index can
+  // wrap, so none needs widening before a read.
+  static void hashChain(Block* block, std::int32_t s) {
+    const std::uint32_t* p = kPermutationPairs.entries;
+    const std::uint32_t* picks = kGradientPicks.entries;
+    const std::size_t ii = block->ii[s], jj = block->jj[s];
+    const std::size_t pz = p[block->kk[s]];
+    const std::uint64_t y0 = p[jj + (pz & 0xFFFFu)];  // (b, c) = (0, 0), (1, 0)
+    const std::uint64_t y1 = p[jj + (pz >> 16)];      // (0, 1), (1, 1)
+    const std::uint64_t ys = y0 | (y1 << 32);
+    block->picks[0][s] = picks[ii + (y0 & 0xFFFFu)];
+    block->picks[1][s] = picks[block->base1[s] + ((ys >> block->shift1[s]) & 0xFFFFu)];
+    block->picks[2][s] = picks[block->base2[s] + ((ys >> block->shift2[s]) & 0xFFFFu)];
+    block->picks[3][s] = picks[ii + 1 + (y1 >> 16)];
+  }
+
+  // Stage 5, one vector at sample s: the four contributions, their sum and
+  // the scale.
+  static Real blend(const Block& block, std::int32_t s) {
+    const Index sign = V::setIndex(kSignBit);
+    const auto contribution = [&](int n) {
+      const Real g = Dot::template dot<kCornerBits>(V::loadIndex(block.picks[n] + s), sign,
+                                                    V::load(block.dx[n] + s),
+                                                    V::load(block.dy[n] + s),
+                                                    V::load(block.dz[n] + s));
+      // +0 where tc < 0.
+      return V::bitAnd(V::load(block.counts[n] + s), V::mul(V::load(block.weight[n] + s), g));
+    };
+    const Real sum =
+        V::add(V::add(V::add(contribution(0), contribution(1)), contribution(2)), contribution(3));
+    const Real result = V::mul(sum, V::set(kSimplexScale));
+    // NaN by arithmetic has a sign that differs between processors; the
+    // plain kernel gives every NaN result one pattern.
     return V::ifThenElse(V::equal(result, result), result, V::setBits(kQuietNaNBits));
+  }
+
+  // The vector stages after the first, each a loop of its own.
+  static void laterStages(Block* block, std::int32_t samples) {
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) unskew(block, s);
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
   }
 
   // The block runner's view of this kernel.
   using Vector = V;
-  static constexpr std::int32_t kBlockVectors = 8;
   static Real load(const double* p) { return V::loadRounded(p); }
   static Real zero() { return V::zero(); }
   static void store(double* p, Real v) { V::storeWidened(p, v); }

@@ -12,7 +12,7 @@ namespace noise {
 
 void simplexRunAvx2(const double* x, const double* y, const double* z, double* out,
                     std::int32_t count) {
-  runInBlocks<SimplexBatch<avx2::Float8>>(x, y, z, out, count);
+  runInStages<SimplexBatch<avx2::Float8>>(x, y, z, out, count);
 }
 
 }  // namespace noise

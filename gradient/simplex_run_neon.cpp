@@ -12,7 +12,7 @@ namespace noise {
 
 void simplexRunNeon(const double* x, const double* y, const double* z, double* out,
                     std::int32_t count) {
-  runInBlocks<SimplexBatch<neon::Float4>>(x, y, z, out, count);
+  runInStages<SimplexBatch<neon::Float4>>(x, y, z, out, count);
 }
 
 }  // namespace noise

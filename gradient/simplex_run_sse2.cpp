@@ -12,7 +12,7 @@ namespace noise {
 
 void simplexRunSse2(const double* x, const double* y, const double* z, double* out,
                     std::int32_t count) {
-  runInBlocks<SimplexBatch<sse2::Float4>>(x, y, z, out, count);
+  runInStages<SimplexBatch<sse2::Float4>>(x, y, z, out, count);
 }
 
 }  // namespace noise

@@ -126,6 +126,9 @@ struct Double4 {
     const Wide masked = _mm256_and_si256(_mm256_castpd_si256(tag), setWide(field));
     return _mm256_castsi256_pd(_mm256_cmpeq_epi64(masked, setWide(value)));
   }
+  static Wide loadWide(const std::uint64_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
 };
 
 // Eight floats and eight 32-bit integers.
@@ -205,6 +208,14 @@ struct Float8 {
   // Eight table reads at 32-bit indices within the table.
   static Index lookup(const std::uint32_t* table, Index index) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
+  }
+  static Real load(const float* p) { return _mm256_loadu_ps(p); }
+  static void store(float* p, Real v) { _mm256_storeu_ps(p, v); }
+  static Index loadIndex(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static void storeIndex(std::uint32_t* p, Index v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
   }
 };
 

@@ -131,6 +131,11 @@ struct Double4 {
     return {fromBits64(veorq_u64(bits64(a.low), bits.low)),
             fromBits64(veorq_u64(bits64(a.high), bits.high))};
   }
+  static Real equal(Real a, Real b) {
+    return {fromBits64(vceqq_f64(a.low, b.low)), fromBits64(vceqq_f64(a.high, b.high))};
+  }
+  static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v); }
+  static Wide loadWide(const std::uint64_t* p) { return {vld1q_u64(p), vld1q_u64(p + 2)}; }
 };
 
 // Two doubles per register for the cellular search, whose masks and 64-bit
@@ -276,6 +281,10 @@ struct Float4 {
   static Index lookup(const std::uint32_t* table, Index index) {
     return {lookup4(table, index.bits)};
   }
+  static Real load(const float* p) { return vld1q_f32(p); }
+  static void store(float* p, Real v) { vst1q_f32(p, v); }
+  static Index loadIndex(const std::uint32_t* p) { return {vld1q_u32(p)}; }
+  static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v.bits); }
 };
 
 }  // namespace

@@ -124,6 +124,14 @@ struct Double4 {
     return {_mm_xor_pd(a.low, _mm_castsi128_pd(bits.low)),
             _mm_xor_pd(a.high, _mm_castsi128_pd(bits.high))};
   }
+  static Real equal(Real a, Real b) { return {_mm_cmpeq_pd(a.low, b.low), _mm_cmpeq_pd(a.high, b.high)}; }
+  static void storeIndex(std::uint32_t* p, Index v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+  }
+  static Wide loadWide(const std::uint64_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2))};
+  }
 };
 
 // Two doubles per register for the cellular search, whose masks and 64-bit
@@ -271,6 +279,14 @@ struct Float4 {
   }
   static Real flip(Real a, Index bits) { return _mm_xor_ps(a, _mm_castsi128_ps(bits)); }
   static Index lookup(const std::uint32_t* table, Index index) { return lookup4(table, index); }
+  static Real load(const float* p) { return _mm_loadu_ps(p); }
+  static void store(float* p, Real v) { _mm_storeu_ps(p, v); }
+  static Index loadIndex(const std::uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+  static void storeIndex(std::uint32_t* p, Index v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+  }
 };
 
 }  // namespace

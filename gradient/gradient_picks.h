@@ -1,0 +1,130 @@
+// gradientDot's selection recast for the vector kernels, as table data.
+//
+// gradientDot(hash, x, y, z) adds two sign-adjusted components u and v. For
+// every hash the pair {u, v} is {x, y}, {x, z} or {y, z}, so the sum can be
+// written a + b with a taken from x or y and b from y or z: two selections
+// instead of the three that u and v take. Where u is y and v is x (hashes
+// 12 and 14) a is x with v's sign and b is y with u's sign; the sum is the
+// same, as addition of numbers is commutative in IEEE 754.
+//
+// kGradientPairPicks[n] holds the picks of kPermutation[n] and of
+// kPermutation[n + 1] (the corners at z and at z + 1 of one pair read of the
+// gradnoise kernel) as bits of a 64-bit lane, and kGradientPicks[n] those of
+// kPermutation[n] alone in a 32-bit lane (simplex), placed so that each
+// becomes a sign mask or a blend mask in one or two lane operations
+// (PickedDot).
+//
+// Every index the kernels form stays within 0..511 (see permutation.h).
+// Constant data, built at compile time, with internal linkage: each unit
+// has its own copy.
+#ifndef NOISE_GRADIENT_GRADIENT_PICKS_H
+#define NOISE_GRADIENT_GRADIENT_PICKS_H
+
+#include <cstdint>
+
+#include "gradient/permutation.h"
+
+namespace noise {
+namespace {
+
+// One hash's picks: a is y (else x), b is z (else y), a negated, b negated.
+struct GradientPick {
+  bool aIsY, bIsZ, negateA, negateB;
+};
+
+constexpr GradientPick gradientPick(unsigned hash) {
+  const unsigned h = hash & 15u;
+  const bool negateU = (h & 1u) != 0, negateV = (h & 2u) != 0;
+  if (h < 4) return {false, false, negateU, negateV};     // x + y
+  if (h < 8) return {false, true, negateU, negateV};      // x + z
+  if (h == 12 || h == 14) return {false, false, negateV, negateU};  // y + x, as x + y
+  return {true, true, negateU, negateV};                  // y + z
+}
+
+// Where a lane holds each field of one corner's picks.
+struct PickBits {
+  int negateA, negateB, aIsY, bIsZ;
+};
+
+// A pair's 64-bit lane. The corner at z has its sign of a in bit 63 and its
+// sign of b in bit 0, so that one and or one shift makes each an exact sign
+// mask; the other fields need a shift (blend masks read the top bit only)
+// or a shift and an and.
+constexpr PickBits kLowCornerBits = {63, 0, 62, 61};
+constexpr PickBits kHighCornerBits = {60, 59, 58, 57};
+// One corner's 32-bit lane, in the same manner.
+constexpr PickBits kCornerBits = {31, 0, 30, 29};
+
+template <typename Bits>
+constexpr Bits pickBits(GradientPick pick, PickBits at) {
+  return (Bits{pick.negateA} << at.negateA) | (Bits{pick.negateB} << at.negateB) |
+         (Bits{pick.aIsY} << at.aIsY) | (Bits{pick.bIsZ} << at.bIsZ);
+}
+
+struct GradientPairPicks {
+  alignas(64) std::uint64_t entries[512];
+};
+
+constexpr GradientPairPicks pairPicks() {
+  GradientPairPicks table{};
+  for (int n = 0; n < 512; ++n) {
+    table.entries[n] =
+        pickBits<std::uint64_t>(gradientPick(kPermutation[n]), kLowCornerBits) |
+        pickBits<std::uint64_t>(gradientPick(kPermutation[(n + 1) & 511]), kHighCornerBits);
+  }
+  return table;
+}
+
+constexpr GradientPairPicks kGradientPairPicks = pairPicks();
+
+struct GradientPicks {
+  alignas(64) std::uint32_t entries[512];
+};
+
+constexpr GradientPicks singlePicks() {
+  GradientPicks table{};
+  for (int n = 0; n < 512; ++n) {
+    table.entries[n] = pickBits<std::uint32_t>(gradientPick(kPermutation[n]), kCornerBits);
+  }
+  return table;
+}
+
+constexpr GradientPicks kGradientPicks = singlePicks();
+
+// gradientDot as a + b over lanes V whose integer lanes Bits hold picks,
+// with kTopBit the lanes' top bit (63 or 31) and signBit that bit alone.
+template <typename V, int kTopBit>
+struct PickedDot {
+  // Field kBit alone in the top bit: an exact sign mask.
+  template <int kBit, typename Bits>
+  static Bits signMask(Bits picks, Bits signBit) {
+    if constexpr (kBit == 0) {
+      return V::template shiftLeft<kTopBit>(picks);
+    } else if constexpr (kBit == kTopBit) {
+      return V::bitAnd(picks, signBit);
+    } else {
+      return V::bitAnd(V::template shiftLeft<kTopBit - kBit>(picks), signBit);
+    }
+  }
+  // Field kBit in the top bit, where a blend reads it.
+  template <int kBit, typename Bits>
+  static Bits blendMask(Bits picks) {
+    if constexpr (kBit == kTopBit) {
+      return picks;
+    } else {
+      return V::template shiftLeft<kTopBit - kBit>(picks);
+    }
+  }
+  template <const PickBits& kAt, typename Bits, typename Real>
+  static Real dot(Bits picks, Bits signBit, Real x, Real y, Real z) {
+    const Real a = V::ifSignThenElse(blendMask<kAt.aIsY>(picks), y, x);
+    const Real b = V::ifSignThenElse(blendMask<kAt.bIsZ>(picks), z, y);
+    return V::add(V::flip(a, signMask<kAt.negateA>(picks, signBit)),
+                  V::flip(b, signMask<kAt.negateB>(picks, signBit)));
+  }
+};
+
+}  // namespace
+}  // namespace noise
+
+#endif
