@@ -14,6 +14,9 @@
 // and, in place of ids and offsets, a tag per entry (the point's biased
 // generator state and the neighbour step that found it), from which the id
 // and the offset are rebuilt by the same operations once the search ends.
+// Where every lane has the same home cube, every lane needs the same cubes:
+// their points are made once per block into a small cache and each point is
+// spread over the lanes, so that the lanes spend their work on distances.
 //
 // T provides kLanes lanes of doubles (Real, also used for masks and 64-bit
 // tags), as many 32-bit integer lanes (Index) in the layout T chooses, and
@@ -100,6 +103,122 @@ constexpr RepeatedJumps repeatedJumps() {
 }
 constexpr RepeatedJumps kRepeatedJumps = repeatedJumps();
 
+// Room for the points of one cube: five, rounded up to whole vectors of two
+// or four lanes.
+constexpr int kCubeRoom = 8;
+
+// Point p's id is the hash stepped 1 + 4p times and its x, y and z the three
+// states after it: entry [state][p] is the jump 1 + 4p + state, state 0 for
+// the id and 1 to 3 for the coordinates, so that the points of one cube are
+// made side by side, one per lane.
+constexpr AffineStep jumpStep(int steps) {
+  AffineStep step{1u, 0u};
+  for (int k = 0; k < steps; ++k) {
+    step = {kStateMultiplier * step.multiplier, kStateMultiplier * step.increment + kStateIncrement};
+  }
+  return step;
+}
+struct PointJumps {
+  alignas(32) std::uint32_t multiplier[4][kCubeRoom];
+  alignas(32) std::uint32_t increment[4][kCubeRoom];
+};
+constexpr PointJumps pointJumps() {
+  PointJumps table{};
+  for (int state = 0; state < 4; ++state) {
+    for (int point = 0; point < kCubeRoom; ++point) {
+      const AffineStep step = jumpStep(1 + 4 * point + state);
+      table.multiplier[state][point] = step.multiplier;
+      table.increment[state][point] = step.increment;
+    }
+  }
+  return table;
+}
+constexpr PointJumps kPointJumps = pointJumps();
+
+// The feature points of one cube, made once per block. A point is kept by
+// its position in scaled space, (t + 0.5) * 2^-32 + double(c) on each axis,
+// which is the same for every sample: the scalar offset
+// ((t + 0.5) * 2^-32 + c) - s rounds that same sum before it subtracts.
+// Ids are kept biased, as the tags hold them.
+struct alignas(32) CachedCube {
+  double x[kCubeRoom];
+  double y[kCubeRoom];
+  double z[kCubeRoom];
+  std::uint32_t biasedIds[kCubeRoom];
+  std::int32_t cx, cy, cz;
+  std::int32_t count;
+};
+
+// The cubes of one block, each in the slot named by the low two bits of its
+// coordinates on each axis: samples that move slowly through space find most
+// of their cubes already made. Only the block's call owns it.
+struct CubeCache {
+  static constexpr int kSlots = 64;
+  CachedCube slots[kSlots];
+  bool ready = false;  // cleared once, when a block first shares a cube
+
+  // A slot's key starts out with x bits other than the slot's own, which no
+  // cube that maps to it has.
+  void prepare() {
+    if (ready) return;
+    for (int slot = 0; slot < kSlots; ++slot) slots[slot].cx = (slot & 3) ^ 1;
+    ready = true;
+  }
+  static int slotOf(std::int32_t cx, std::int32_t cy, std::int32_t cz) {
+    return static_cast<int>((static_cast<std::uint32_t>(cx) & 3u) |
+                            ((static_cast<std::uint32_t>(cy) & 3u) << 2) |
+                            ((static_cast<std::uint32_t>(cz) & 3u) << 4));
+  }
+};
+
+template <class T>
+struct CubeMaker {
+  using V = typename T::Real;
+  using I = typename T::Index;
+
+  // State `state` of the points p to p + kLanes - 1.
+  static I jump(I biasedHash, int state, int p) {
+    return T::add(T::mul(biasedHash, T::loadIndexRun(kPointJumps.multiplier[state] + p)),
+                  T::loadIndexRun(kPointJumps.increment[state] + p));
+  }
+
+  // (double(t) + 0.5) * 2^-32 + cube, in that order.
+  static V position(I biasedState, V cube) {
+    const V fraction = T::mul(T::add(T::toReal(biasedState), T::set(kBiasedFractionOffset)),
+                              T::set(kFractionScale));
+    return T::add(fraction, cube);
+  }
+
+  // The points of cube (cx, cy, cz), whole vectors at a time: lanes past the
+  // count are made too and never read.
+  static void make(std::int32_t cx, std::int32_t cy, std::int32_t cz, CachedCube* cube) {
+    const std::uint32_t hash = static_cast<std::uint32_t>(cx) * kHashMultiplierX +
+                               static_cast<std::uint32_t>(cy) * kHashMultiplierY +
+                               static_cast<std::uint32_t>(cz) * kHashMultiplierZ;
+    cube->cx = cx;
+    cube->cy = cy;
+    cube->cz = cz;
+    cube->count = kCubePointCount[hash >> 24];
+    const I biasedHash = T::setIndex(hash ^ kBias);
+    const V cubeX = T::set(static_cast<double>(cx));
+    const V cubeY = T::set(static_cast<double>(cy));
+    const V cubeZ = T::set(static_cast<double>(cz));
+    for (int p = 0; p < cube->count; p += T::kLanes) {
+      T::storeIndex(cube->biasedIds + p, jump(biasedHash, 0, p));
+      T::store(cube->x + p, position(jump(biasedHash, 1, p), cubeX));
+      T::store(cube->y + p, position(jump(biasedHash, 2, p), cubeY));
+      T::store(cube->z + p, position(jump(biasedHash, 3, p), cubeZ));
+    }
+  }
+
+  static const CachedCube& find(CubeCache* cache, std::int32_t cx, std::int32_t cy,
+                                std::int32_t cz) {
+    CachedCube& cube = cache->slots[CubeCache::slotOf(cx, cy, cz)];
+    if (cube.cx != cx || cube.cy != cy || cube.cz != cz) make(cx, cy, cz, &cube);
+    return cube;
+  }
+};
+
 // cubeHash is linear modulo 2^32, and cube coordinates wrap modulo 2^32 as
 // well, so a neighbour's hash is the home cube's plus a constant.
 constexpr std::uint32_t hashStep(int ox, int oy, int oz) {
@@ -157,6 +276,7 @@ struct LaneSearch {
   V upperX, upperY, upperZ;        // H = (1 - f) * (1 - f)
   V distances[kLevels];            // squared, non-decreasing
   V tags[kLevels];
+  CubeCache* cache;                // the block's cubes
 
   static I next(I state) {
     return T::add(T::mul(state, T::setIndex(kStateMultiplier)), T::setIndex(kStateIncrement));
@@ -170,9 +290,7 @@ struct LaneSearch {
 
   // ((double(s) + 0.5) * 2^-32 + cube) - sample, in that order.
   static V offset(I biasedState, V cube, V sample) {
-    const V fraction = T::mul(T::add(T::toReal(biasedState), T::set(kBiasedFractionOffset)),
-                              T::set(kFractionScale));
-    return T::sub(T::add(fraction, cube), sample);
+    return T::sub(CubeMaker<T>::position(biasedState, cube), sample);
   }
 
   // Lanes whose inactive mask is set see a NaN squared distance, which no
@@ -198,8 +316,15 @@ struct LaneSearch {
 
   // The points of one cube, for the lanes set in `active` (all bits of a lane).
   // Inlined into its two callers, so that the lists stay in registers.
+  template <bool kShared>
   NOISE_ALWAYS_INLINE void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active,
                                               std::uint64_t steps) {
+    // A cube that every lane needs has its points made once per block, and
+    // each is spread over the lanes: only the distances remain.
+    if (kShared) {
+      addSharedCube(cubeXd, cubeYd, cubeZd, active, steps);
+      return;
+    }
     // Lanes left out count no points.
     const V counts = T::bitAnd(T::toReal(T::lookupTop8(kBiasedPointCount.counts, biasedHash)), active);
     // Point p's id is the hash stepped 1 + 4p times; its coordinates take
@@ -220,10 +345,45 @@ struct LaneSearch {
     }
   }
 
+  NOISE_ALWAYS_INLINE void addSharedCube(V cubeXd, V cubeYd, V cubeZd, V active,
+                                          std::uint64_t steps) {
+    // The cube coordinates are exact 32-bit integers held as doubles.
+    alignas(32) double corner[3][T::kLanes];
+    T::store(corner[0], cubeXd);
+    T::store(corner[1], cubeYd);
+    T::store(corner[2], cubeZd);
+    const CachedCube& cube =
+        CubeMaker<T>::find(cache, static_cast<std::int32_t>(corner[0][0]),
+                           static_cast<std::int32_t>(corner[1][0]), static_cast<std::int32_t>(corner[2][0]));
+    // Lanes left out see a NaN squared distance.
+    const V idle = T::equal(active, T::zero());
+    for (int point = 0; point < cube.count; ++point) {
+      const V dx = T::sub(T::set(cube.x[point]), sx);
+      const V dy = T::sub(T::set(cube.y[point]), sy);
+      const V dz = T::sub(T::set(cube.z[point]), sz);
+      const V squared = T::add(T::add(T::mul(dx, dx), T::mul(dy, dy)), T::mul(dz, dz));
+      merge(T::bitOr(squared, idle), T::tag(T::setIndex(cube.biasedIds[point]), steps));
+    }
+  }
+
   static V rebuildCube(V tag, int axis, const V cube[3]) {
     const V minus = T::fieldEquals(tag, axisField(axis), axisValue(axis, -1));
     const V plus = T::fieldEquals(tag, axisField(axis), axisValue(axis, 1));
     return T::ifThenElse(plus, cube[2], T::ifThenElse(minus, cube[0], cube[1]));
+  }
+
+  // The home cube, then each neighbour that some lane needs.
+  template <bool kShared>
+  NOISE_ALWAYS_INLINE void searchCubes(const V bounds[26]) {
+    addCube<kShared>(homeHash, cubeX[1], cubeY[1], cubeZ[1], T::allLanes(), stepBits(0, 0, 0));
+    for (int n = 0; n < 26; ++n) {
+      // The last entry is read anew: it only shrinks as cubes add points.
+      const V active = T::greater(distances[kLevels - 1], bounds[n]);
+      if (T::none(active)) continue;
+      const Neighbour& step = kNeighbours[n];
+      addCube<kShared>(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
+                       cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
+    }
   }
 
   // Stores lane j's result at block index slots[j].
@@ -311,14 +471,13 @@ struct LaneSearch {
     bounds[24] = T::add(bounds[9], lowerZ);
     bounds[25] = T::add(bounds[9], upperZ);
 
-    addCube(homeHash, cubeX[1], cubeY[1], cubeZ[1], T::allLanes(), stepBits(0, 0, 0));
-    for (int n = 0; n < 26; ++n) {
-      // The last entry is read anew: it only shrinks as cubes add points.
-      const V active = T::greater(distances[kLevels - 1], bounds[n]);
-      if (T::none(active)) continue;
-      const Neighbour& step = kNeighbours[n];
-      addCube(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
-              cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
+    // Where every lane has the same home cube, every lane needs the same
+    // cubes, and their points come from the block's cache.
+    if (T::uniform(cubeX[1]) && T::uniform(cubeY[1]) && T::uniform(cubeZ[1])) {
+      cache->prepare();
+      searchCubes<true>(bounds);
+    } else {
+      searchCubes<false>(bounds);
     }
 
     const V far = T::set(kFarSquaredDistance);
@@ -389,8 +548,10 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
     sortedY[at] = ys != nullptr ? ys[i] : 0.0;
     sortedZ[at] = zs != nullptr ? zs[i] : 0.0;
   }
+  CubeCache cache;
   for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
     LaneSearch<T, kLevels> search;
+    search.cache = &cache;
     search.run(sortedX + i, sortedY + i, sortedZ + i, slots + i, block);
   }
   for (std::int32_t i = vectorCount; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);

@@ -129,6 +129,14 @@ struct Double4 {
   static Wide loadWide(const std::uint64_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   }
+  // Four consecutive 32-bit values, one per lane.
+  static Index loadIndexRun(const std::uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+  // True when every lane equals lane 0 (never for NaN).
+  static bool uniform(Real v) {
+    return _mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_permute4x64_pd(v, 0), _CMP_EQ_OQ)) == 0xF;
+  }
 };
 
 // Eight floats and eight 32-bit integers.

@@ -200,6 +200,10 @@ struct Double2 {
     return fromBits64(vceqq_u64(vandq_u64(bits64(tag), vdupq_n_u64(field)), vdupq_n_u64(value)));
   }
   static void storeIndex(std::uint32_t* p, Index v) { vst1_u32(p, v); }
+  // Two consecutive 32-bit values, one per lane.
+  static Index loadIndexRun(const std::uint32_t* p) { return vld1_u32(p); }
+  // True when every lane equals lane 0 (never for NaN).
+  static bool uniform(Real v) { return all(equal(v, vdupq_laneq_f64(v, 0))); }
 };
 
 // Four floats and four 32-bit integers. The integers are wrapped in a

@@ -211,6 +211,13 @@ struct Double2 {
     p[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(ids));
     p[1] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(ids, 8)));
   }
+  // Two consecutive 32-bit values, one per lane.
+  static Index loadIndexRun(const std::uint32_t* p) {
+    return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                              _mm_setzero_si128());
+  }
+  // True when every lane equals lane 0 (never for NaN).
+  static bool uniform(Real v) { return _mm_movemask_pd(_mm_cmpeq_pd(v, _mm_unpacklo_pd(v, v))) == 0x3; }
 };
 
 // Four floats and four 32-bit integers.

@@ -252,6 +252,41 @@ TEST_P(CellularBlockKernels, MatchScalarOnAnImageGrid) {
   expectSameEverywhere(GetParam(), samples);
 }
 
+// Runs of samples in one octant of one cube, which a vector kernel searches
+// with points made once per block: a walk that leaves its cubes and comes
+// back to them, so that other cubes take their cache slots and they are made
+// again, on both sides of zero and at both ends of the cube range (where
+// neighbours wrap), and runs with a NaN in one lane.
+TEST_P(CellularBlockKernels, MatchScalarWhereLanesShareCubes) {
+  Samples samples;
+  SplitMix64 random(51);
+  const auto addRun = [&](double cx, double cy, double cz, int length, int nanLane) {
+    for (int i = 0; i < length; ++i) {
+      const double at[3] = {cx, cy, cz};
+      double c[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        c[axis] = (at[axis] + random.uniform(0.05, 0.45)) / noise::kDensityAdjustment;
+      }
+      samples.add(i == nanLane ? kNaN : c[0], c[1], c[2]);
+    }
+  };
+  for (double base : {0.0, -9.0, 1.0e6, 2147483636.0, -2147483643.0}) {
+    for (int step = 0; step < 24; ++step) {
+      const int out = step < 12 ? step : 23 - step;
+      addRun(base + out, base - out / 2, base + out / 3, 8, -1);
+    }
+    // Cubes four apart on one axis, which take turns in one slot.
+    for (int turn = 0; turn < 6; ++turn) {
+      const double far = 4.0 * (turn % 2);
+      addRun(base + far, base, base, 8, -1);
+      addRun(base, base + far, base, 8, -1);
+      addRun(base, base, base + far, 8, -1);
+    }
+  }
+  for (int lane = 0; lane < 8; ++lane) addRun(3.0, -2.0, 1.0, 8, lane);
+  expectSameEverywhere(GetParam(), samples);
+}
+
 // ---- Cube faces, halves, zeros and tiny values -----------------------------
 
 TEST_P(CellularBlockKernels, MatchScalarOnAndNextToCubeFaces) {
