@@ -198,7 +198,9 @@ struct CubeMaker {
     cube->cx = cx;
     cube->cy = cy;
     cube->cz = cz;
-    cube->count = kCubePointCount[hash >> 24];
+    // Not kCubePointCount: its std::array operator[] is an inline function,
+    // which no variant unit may compile for its instruction set.
+    cube->count = kBiasedPointCount.counts[(hash ^ kBias) >> 24];
     const I biasedHash = T::setIndex(hash ^ kBias);
     const V cubeX = T::set(static_cast<double>(cx));
     const V cubeY = T::set(static_cast<double>(cy));
