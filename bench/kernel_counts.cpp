@@ -1,9 +1,10 @@
-// The program that bench/qemu_counts.sh runs under emulation: one run kernel
+// The program that bench/qemu_counts.sh runs under emulation: one kernel
 // variant over a fixed input of the benchmark's two patterns, so that the
 // instructions it executes can be counted.
 //   kernel_counts KERNEL VARIANT PATTERN SAMPLES
-// KERNEL: gradnoise, simplex, or none (makes the input only: the baseline
-// that the script subtracts). VARIANT: plain, sse2, avx2 or neon. PATTERN:
+// KERNEL: gradnoise, simplex (the run kernels), cellular1 or cellular5 (the
+// cellular block kernel at levels 1 or 5), or none (makes the input only:
+// the baseline that the script subtracts). VARIANT: plain, sse2, avx2 or neon. PATTERN:
 // grid (samples on a tilted plane, as a meshgrid gives them) or random
 // (uniform in [-128, 128)^3).
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include <strings.h>
 
+#include "cellnoise/cellular_block.h"
 #include "gradient/run_kernels.h"
 #include "simd/variant.h"
 #include "tests/support/random.h"
@@ -53,12 +55,29 @@ bool variantNamed(const char* name, noise::Variant* variant) {
   return false;
 }
 
+// The cellular block kernel over the input, a block at a time; false when
+// the variant is not built here.
+bool runCellular(noise::Variant variant, std::int32_t levels, const Input& in,
+                 std::vector<double>* out) {
+  const noise::CellularBlockKernel kernel = noise::cellularBlockKernelFor(variant);
+  if (kernel == nullptr) return false;
+  static noise::CellularBlock block;
+  const std::int32_t count = static_cast<std::int32_t>(in.x.size());
+  for (std::int32_t i = 0; i < count; i += noise::kBlockSamples) {
+    const std::int32_t length = count - i < noise::kBlockSamples ? count - i : noise::kBlockSamples;
+    kernel(in.x.data() + i, in.y.data() + i, in.z.data() + i, length, levels, &block);
+    (*out)[i] = block.distances[levels - 1][length - 1];
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
     std::fprintf(stderr,
-                 "usage: kernel_counts gradnoise|simplex|none VARIANT grid|random SAMPLES\n");
+                 "usage: kernel_counts gradnoise|simplex|cellular1|cellular5|none VARIANT "
+                 "grid|random SAMPLES\n");
     return 2;
   }
   const char* kernel = argv[1];
@@ -73,8 +92,16 @@ int main(int argc, char** argv) {
   noise::RunKernel run = nullptr;
   if (std::strcmp(kernel, "gradnoise") == 0) run = noise::gradientRunFor(variant);
   if (std::strcmp(kernel, "simplex") == 0) run = noise::simplexRunFor(variant);
-  if (run != nullptr) run(in.x.data(), in.y.data(), in.z.data(), out.data(), count);
-  // One result reaches the output, so that the run is not left out.
-  std::printf("%a\n", count > 0 ? out[count - 1] : 0.0);
-  return std::strcmp(kernel, "none") == 0 || run != nullptr ? 0 : 1;
+  bool ran = false;
+  if (run != nullptr) {
+    run(in.x.data(), in.y.data(), in.z.data(), out.data(), count);
+    ran = true;
+  }
+  if (std::strcmp(kernel, "cellular1") == 0) ran = runCellular(variant, 1, in, &out);
+  if (std::strcmp(kernel, "cellular5") == 0) ran = runCellular(variant, 5, in, &out);
+  // Results reach the output, so that the run is not left out.
+  double sum = 0.0;
+  for (double v : out) sum += v;
+  std::printf("%a\n", sum);
+  return std::strcmp(kernel, "none") == 0 || ran ? 0 : 1;
 }

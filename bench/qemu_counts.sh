@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Instructions per sample of each run kernel variant on aarch64, plain
+# Instructions per sample of each kernel variant on aarch64, plain
 # against NEON, counted under QEMU user emulation: emulated time means
 # nothing, but the count of executed instructions is exact and repeatable.
 #
@@ -22,10 +22,9 @@ sysroot="${AARCH64_SYSROOT:-/usr/aarch64-linux-gnu}"
 out="${COUNTS_BUILD:-build-qemu-counts}"
 mkdir -p "$out"
 
-# The kernels' sources: those of gradnoise and simplex, less the gateways
-# and module entries.
-mapfile -t sources < <(awk '$1 == "source" && ($2 == "gradnoise" || $2 == "simplex") &&
-                           $3 !~ /(gateway|entry)\.cpp$/ { print $3 }' sources.txt | sort -u)
+# The kernels' sources: every module's, less the gateways and module entries.
+mapfile -t sources < <(awk '$1 == "source" && $3 !~ /(gateway|entry)\.cpp$/ { print $3 }' \
+                           sources.txt | sort -u)
 "$cxx" -O2 -std=c++17 -ffp-contract=off -fno-fast-math -I. \
   bench/kernel_counts.cpp "${sources[@]}" -o "$out/kernel_counts"
 
@@ -38,7 +37,7 @@ count() {
 printf '%-10s %-8s %-7s %12s\n' kernel variant pattern "instr/sample"
 for pattern in grid random; do
   baseline="$(count none plain "$pattern" "$samples")"
-  for kernel in gradnoise simplex; do
+  for kernel in gradnoise simplex cellular1 cellular5; do
     for variant in plain neon; do
       total="$(count "$kernel" "$variant" "$pattern" "$samples")"
       awk -v k="$kernel" -v v="$variant" -v p="$pattern" -v t="$total" -v b="$baseline" \
