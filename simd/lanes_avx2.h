@@ -80,18 +80,6 @@ struct Double4 {
     return _mm_add_epi32(truncated, minusOne);
   }
 
-  // Four table reads at 32-bit indices within the table.
-  static Index lookup(const std::uint32_t* table, Index index) {
-    return _mm_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
-  }
-  // Two sets of four reads as one eight-lane gather, which costs little
-  // more than a four-lane one.
-  static void lookup2(const std::uint32_t* table, Index a, Index b, Index* ra, Index* rb) {
-    const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
-    const __m256i got = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), both, 4);
-    *ra = _mm256_castsi256_si128(got);
-    *rb = _mm256_extracti128_si256(got, 1);
-  }
   // table[index >> 24] per lane.
   static Index lookupTop8(const std::int32_t* table, Index index) {
     return _mm_i32gather_epi32(table, _mm_srli_epi32(index, 24), 4);
@@ -213,10 +201,6 @@ struct Float8 {
   }
   static Real flip(Real a, Index bits) { return _mm256_xor_ps(a, _mm256_castsi256_ps(bits)); }
 
-  // Eight table reads at 32-bit indices within the table.
-  static Index lookup(const std::uint32_t* table, Index index) {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
-  }
   static Real load(const float* p) { return _mm256_loadu_ps(p); }
   static void store(float* p, Real v) { _mm256_storeu_ps(p, v); }
   static Index loadIndex(const std::uint32_t* p) {

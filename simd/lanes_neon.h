@@ -40,13 +40,6 @@ inline float64x2_t toReal2(uint32x2_t i) {
   return vcvtq_f64_s64(vmovl_s32(vreinterpret_s32_u32(i)));
 }
 
-inline uint32x4_t lookup4(const std::uint32_t* table, uint32x4_t index) {
-  std::uint32_t at[4];
-  vst1q_u32(at, index);
-  const std::uint32_t got[4] = {table[at[0]], table[at[1]], table[at[2]], table[at[3]]};
-  return vld1q_u32(got);
-}
-
 // True when some lane of some argument is NaN.
 inline bool anyUnordered(uint32x4_t ordered) { return vminvq_u32(ordered) == 0; }
 
@@ -108,11 +101,6 @@ struct Double4 {
   static Index bitAnd(Index a, Index b) { return vandq_u32(a, b); }
   template <int kBits>
   static Index shiftRight(Index a) { return vshrq_n_u32(a, kBits); }
-  static Index lookup(const std::uint32_t* table, Index index) { return lookup4(table, index); }
-  static void lookup2(const std::uint32_t* table, Index a, Index b, Index* ra, Index* rb) {
-    *ra = lookup4(table, a);
-    *rb = lookup4(table, b);
-  }
 
   static Wide widen(Index i) { return {vmovl_u32(vget_low_u32(i)), vmovl_u32(vget_high_u32(i))}; }
   static Wide setWide(std::uint64_t v) { return {vdupq_n_u64(v), vdupq_n_u64(v)}; }
@@ -282,9 +270,6 @@ struct Float4 {
                      no);
   }
   static Real flip(Real a, Index bits) { return fromBits32(veorq_u32(bits32(a), bits.bits)); }
-  static Index lookup(const std::uint32_t* table, Index index) {
-    return {lookup4(table, index.bits)};
-  }
   static Real load(const float* p) { return vld1q_f32(p); }
   static void store(float* p, Real v) { vst1q_f32(p, v); }
   static Index loadIndex(const std::uint32_t* p) { return {vld1q_u32(p)}; }

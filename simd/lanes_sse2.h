@@ -24,13 +24,6 @@ namespace noise {
 namespace sse2 {
 namespace {
 
-inline __m128i lookup4(const std::uint32_t* table, __m128i index) {
-  alignas(16) std::int32_t at[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
-  return _mm_setr_epi32(static_cast<int>(table[at[0]]), static_cast<int>(table[at[1]]),
-                        static_cast<int>(table[at[2]]), static_cast<int>(table[at[3]]));
-}
-
 inline __m128i ifThenElse128(__m128i mask, __m128i yes, __m128i no) {
   return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
@@ -88,11 +81,6 @@ struct Double4 {
   static Index bitAnd(Index a, Index b) { return _mm_and_si128(a, b); }
   template <int kBits>
   static Index shiftRight(Index a) { return _mm_srli_epi32(a, kBits); }
-  static Index lookup(const std::uint32_t* table, Index index) { return lookup4(table, index); }
-  static void lookup2(const std::uint32_t* table, Index a, Index b, Index* ra, Index* rb) {
-    *ra = lookup4(table, a);
-    *rb = lookup4(table, b);
-  }
 
   static Wide widen(Index i) {
     const __m128i zero = _mm_setzero_si128();
@@ -285,7 +273,6 @@ struct Float4 {
     return ifThenElse(_mm_castsi128_ps(_mm_srai_epi32(mask, 31)), yes, no);
   }
   static Real flip(Real a, Index bits) { return _mm_xor_ps(a, _mm_castsi128_ps(bits)); }
-  static Index lookup(const std::uint32_t* table, Index index) { return lookup4(table, index); }
   static Real load(const float* p) { return _mm_loadu_ps(p); }
   static void store(float* p, Real v) { _mm_storeu_ps(p, v); }
   static Index loadIndex(const std::uint32_t* p) {
