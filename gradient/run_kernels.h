@@ -31,7 +31,7 @@ void simplexRun(const double* x, const double* y, const double* z, double* out,
                 std::int32_t count);
 
 // The plain variants, one plain kernel call per sample; the vector variants
-// hand them their tails and their vectors that hold a NaN coordinate.
+// hand them their tails shorter than a vector.
 void gradientRunPlain(const double* x, const double* y, const double* z, double* out,
                       std::int32_t count);
 void simplexRunPlain(const double* x, const double* y, const double* z, double* out,

@@ -47,11 +47,6 @@ struct Double4 {
   static bool none(Real mask) { return _mm256_movemask_pd(mask) == 0; }
   static bool all(Real mask) { return _mm256_movemask_pd(mask) == 0xF; }
   static int bits(Real mask) { return _mm256_movemask_pd(mask); }  // lane j in bit j
-  static bool anyNaN(Real a, Real b, Real c) {
-    const Real unordered =
-        _mm256_or_pd(_mm256_cmp_pd(a, b, _CMP_UNORD_Q), _mm256_cmp_pd(c, c, _CMP_UNORD_Q));
-    return _mm256_movemask_pd(unordered) != 0;
-  }
 
   static Index truncate(Real v) { return _mm256_cvttpd_epi32(v); }
   static Real toReal(Index i) { return _mm256_cvtepi32_pd(i); }
@@ -63,8 +58,6 @@ struct Double4 {
   static Index mul(Index a, Index b) { return _mm_mullo_epi32(a, b); }
   static Index bitAnd(Index a, Index b) { return _mm_and_si128(a, b); }
   static Index bitXor(Index a, Index b) { return _mm_xor_si128(a, b); }
-  template <int kBits>
-  static Index shiftRight(Index a) { return _mm_srli_epi32(a, kBits); }
   static void storeIndex(std::uint32_t* p, Index v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
   }
@@ -91,8 +84,6 @@ struct Double4 {
   static Wide setWide(std::uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
   template <int kBits>
   static Wide shiftLeft(Wide w) { return _mm256_slli_epi64(w, kBits); }
-  template <int kBits>
-  static Wide shiftRight(Wide w) { return _mm256_srli_epi64(w, kBits); }
   static Wide bitAnd(Wide a, Wide b) { return _mm256_and_si256(a, b); }
   static Wide equal(Wide a, Wide b) { return _mm256_cmpeq_epi64(a, b); }
   static Real ifSignThenElse(Wide mask, Real yes, Real no) {
@@ -152,7 +143,6 @@ struct Float8 {
   static Real sub(Real a, Real b) { return _mm256_sub_ps(a, b); }
   static Real mul(Real a, Real b) { return _mm256_mul_ps(a, b); }
   static Real bitAnd(Real a, Real b) { return _mm256_and_ps(a, b); }
-  static Real bitAndNot(Real a, Real b) { return _mm256_andnot_ps(a, b); }  // ~a & b
   static Real bitOr(Real a, Real b) { return _mm256_or_ps(a, b); }
   static Real bitNot(Real a) {
     return _mm256_xor_ps(a, _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
@@ -162,11 +152,6 @@ struct Float8 {
   static Real greaterEqual(Real a, Real b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
   static Real equal(Real a, Real b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
   static Real ifThenElse(Real mask, Real yes, Real no) { return _mm256_blendv_ps(no, yes, mask); }
-  static bool anyNaN(Real a, Real b, Real c) {
-    const Real unordered =
-        _mm256_or_ps(_mm256_cmp_ps(a, b, _CMP_UNORD_Q), _mm256_cmp_ps(c, c, _CMP_UNORD_Q));
-    return _mm256_movemask_ps(unordered) != 0;
-  }
 
   // float(double(a) * k) and float(double(a) + k): widened exactly, one
   // double operation, rounded back to nearest.
@@ -193,8 +178,6 @@ struct Float8 {
   static Index equal(Index a, Index b) { return _mm256_cmpeq_epi32(a, b); }
   template <int kBits>
   static Index shiftLeft(Index a) { return _mm256_slli_epi32(a, kBits); }
-  template <int kBits>
-  static Index shiftRight(Index a) { return _mm256_srli_epi32(a, kBits); }
   static Index ifThenElse(Index mask, Index yes, Index no) { return _mm256_blendv_epi8(no, yes, mask); }
   static Real ifSignThenElse(Index mask, Real yes, Real no) {
     return _mm256_blendv_ps(no, yes, _mm256_castsi256_ps(mask));

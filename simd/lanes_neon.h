@@ -6,7 +6,7 @@
 //     gives -2^31 for NaN and out-of-range values by an explicit select.
 //   - A NaN made by arithmetic has another sign on ARM than on x86; the
 //     kernels never let one through (they replace every NaN result by one
-//     constant pattern, or hand NaN coordinates to the plain kernel).
+//     constant pattern).
 // Everything here calls intrinsics only, no library function. Masks are
 // held in the floating types, reinterpreted; that costs no instruction.
 #ifndef NOISE_SIMD_LANES_NEON_H
@@ -39,9 +39,6 @@ inline uint32x2_t truncate2(float64x2_t v) {
 inline float64x2_t toReal2(uint32x2_t i) {
   return vcvtq_f64_s64(vmovl_s32(vreinterpret_s32_u32(i)));
 }
-
-// True when some lane of some argument is NaN.
-inline bool anyUnordered(uint32x4_t ordered) { return vminvq_u32(ordered) == 0; }
 
 // Four doubles as two registers, their cells as four 32-bit integers and
 // their hashes as four 64-bit integers (two registers).
@@ -82,13 +79,6 @@ struct Double4 {
   static Real greaterEqual(Real a, Real b) {
     return {fromBits64(vcgeq_f64(a.low, b.low)), fromBits64(vcgeq_f64(a.high, b.high))};
   }
-  static bool anyNaN(Real a, Real b, Real c) {
-    const uint64x2_t low =
-        vandq_u64(vandq_u64(vceqq_f64(a.low, a.low), vceqq_f64(b.low, b.low)), vceqq_f64(c.low, c.low));
-    const uint64x2_t high = vandq_u64(vandq_u64(vceqq_f64(a.high, a.high), vceqq_f64(b.high, b.high)),
-                                      vceqq_f64(c.high, c.high));
-    return anyUnordered(vreinterpretq_u32_u64(vandq_u64(low, high)));
-  }
   static Real ifThenElse(Real mask, Real yes, Real no) {
     return {vbslq_f64(bits64(mask.low), yes.low, no.low),
             vbslq_f64(bits64(mask.high), yes.high, no.high)};
@@ -99,15 +89,10 @@ struct Double4 {
   static Index setIndex(std::uint32_t v) { return vdupq_n_u32(v); }
   static Index add(Index a, Index b) { return vaddq_u32(a, b); }
   static Index bitAnd(Index a, Index b) { return vandq_u32(a, b); }
-  template <int kBits>
-  static Index shiftRight(Index a) { return vshrq_n_u32(a, kBits); }
 
-  static Wide widen(Index i) { return {vmovl_u32(vget_low_u32(i)), vmovl_u32(vget_high_u32(i))}; }
   static Wide setWide(std::uint64_t v) { return {vdupq_n_u64(v), vdupq_n_u64(v)}; }
   template <int kBits>
   static Wide shiftLeft(Wide w) { return {vshlq_n_u64(w.low, kBits), vshlq_n_u64(w.high, kBits)}; }
-  template <int kBits>
-  static Wide shiftRight(Wide w) { return {vshrq_n_u64(w.low, kBits), vshrq_n_u64(w.high, kBits)}; }
   static Wide bitAnd(Wide a, Wide b) { return {vandq_u64(a.low, b.low), vandq_u64(a.high, b.high)}; }
   static Wide equal(Wide a, Wide b) { return {vceqq_u64(a.low, b.low), vceqq_u64(a.high, b.high)}; }
   static Real ifSignThenElse(Wide mask, Real yes, Real no) {
@@ -219,7 +204,6 @@ struct Float4 {
   static Real sub(Real a, Real b) { return vsubq_f32(a, b); }
   static Real mul(Real a, Real b) { return vmulq_f32(a, b); }
   static Real bitAnd(Real a, Real b) { return fromBits32(vandq_u32(bits32(a), bits32(b))); }
-  static Real bitAndNot(Real a, Real b) { return fromBits32(vbicq_u32(bits32(b), bits32(a))); }  // ~a & b
   static Real bitOr(Real a, Real b) { return fromBits32(vorrq_u32(bits32(a), bits32(b))); }
   static Real bitNot(Real a) { return fromBits32(vmvnq_u32(bits32(a))); }
   static Real less(Real a, Real b) { return fromBits32(vcltq_f32(a, b)); }
@@ -227,9 +211,6 @@ struct Float4 {
   static Real greaterEqual(Real a, Real b) { return fromBits32(vcgeq_f32(a, b)); }
   static Real equal(Real a, Real b) { return fromBits32(vceqq_f32(a, b)); }
   static Real ifThenElse(Real mask, Real yes, Real no) { return vbslq_f32(bits32(mask), yes, no); }
-  static bool anyNaN(Real a, Real b, Real c) {
-    return anyUnordered(vandq_u32(vandq_u32(vceqq_f32(a, a), vceqq_f32(b, b)), vceqq_f32(c, c)));
-  }
 
   // float(double(a) * k) and float(double(a) + k): widened exactly, one
   // double operation, rounded back to nearest.
@@ -260,8 +241,6 @@ struct Float4 {
   static Index equal(Index a, Index b) { return {vceqq_u32(a.bits, b.bits)}; }
   template <int kBits>
   static Index shiftLeft(Index a) { return {vshlq_n_u32(a.bits, kBits)}; }
-  template <int kBits>
-  static Index shiftRight(Index a) { return {vshrq_n_u32(a.bits, kBits)}; }
   static Index ifThenElse(Index mask, Index yes, Index no) {
     return {vbslq_u32(mask.bits, yes.bits, no.bits)};
   }

@@ -63,11 +63,6 @@ struct Double4 {
   static Real greaterEqual(Real a, Real b) {
     return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)};
   }
-  static bool anyNaN(Real a, Real b, Real c) {
-    const __m128d low = _mm_or_pd(_mm_cmpunord_pd(a.low, b.low), _mm_cmpunord_pd(c.low, c.low));
-    const __m128d high = _mm_or_pd(_mm_cmpunord_pd(a.high, b.high), _mm_cmpunord_pd(c.high, c.high));
-    return _mm_movemask_pd(_mm_or_pd(low, high)) != 0;
-  }
   static Real ifThenElse(Real mask, Real yes, Real no) {
     return {ifThenElse128(mask.low, yes.low, no.low), ifThenElse128(mask.high, yes.high, no.high)};
   }
@@ -79,21 +74,13 @@ struct Double4 {
   static Index setIndex(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
   static Index add(Index a, Index b) { return _mm_add_epi32(a, b); }
   static Index bitAnd(Index a, Index b) { return _mm_and_si128(a, b); }
-  template <int kBits>
-  static Index shiftRight(Index a) { return _mm_srli_epi32(a, kBits); }
 
-  static Wide widen(Index i) {
-    const __m128i zero = _mm_setzero_si128();
-    return {_mm_unpacklo_epi32(i, zero), _mm_unpackhi_epi32(i, zero)};
-  }
   static Wide setWide(std::uint64_t v) {
     const __m128i w = _mm_set1_epi64x(static_cast<long long>(v));
     return {w, w};
   }
   template <int kBits>
   static Wide shiftLeft(Wide w) { return {_mm_slli_epi64(w.low, kBits), _mm_slli_epi64(w.high, kBits)}; }
-  template <int kBits>
-  static Wide shiftRight(Wide w) { return {_mm_srli_epi64(w.low, kBits), _mm_srli_epi64(w.high, kBits)}; }
   static Wide bitAnd(Wide a, Wide b) {
     return {_mm_and_si128(a.low, b.low), _mm_and_si128(a.high, b.high)};
   }
@@ -229,7 +216,6 @@ struct Float4 {
   static Real sub(Real a, Real b) { return _mm_sub_ps(a, b); }
   static Real mul(Real a, Real b) { return _mm_mul_ps(a, b); }
   static Real bitAnd(Real a, Real b) { return _mm_and_ps(a, b); }
-  static Real bitAndNot(Real a, Real b) { return _mm_andnot_ps(a, b); }  // ~a & b
   static Real bitOr(Real a, Real b) { return _mm_or_ps(a, b); }
   static Real bitNot(Real a) { return _mm_xor_ps(a, _mm_castsi128_ps(_mm_set1_epi32(-1))); }
   static Real less(Real a, Real b) { return _mm_cmplt_ps(a, b); }
@@ -238,9 +224,6 @@ struct Float4 {
   static Real equal(Real a, Real b) { return _mm_cmpeq_ps(a, b); }
   static Real ifThenElse(Real mask, Real yes, Real no) {
     return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
-  }
-  static bool anyNaN(Real a, Real b, Real c) {
-    return _mm_movemask_ps(_mm_or_ps(_mm_cmpunord_ps(a, b), _mm_cmpunord_ps(c, c))) != 0;
   }
 
   // float(double(a) * k) and float(double(a) + k): widened exactly, one
@@ -266,8 +249,6 @@ struct Float4 {
   static Index equal(Index a, Index b) { return _mm_cmpeq_epi32(a, b); }
   template <int kBits>
   static Index shiftLeft(Index a) { return _mm_slli_epi32(a, kBits); }
-  template <int kBits>
-  static Index shiftRight(Index a) { return _mm_srli_epi32(a, kBits); }
   static Index ifThenElse(Index mask, Index yes, Index no) { return ifThenElse128(mask, yes, no); }
   static Real ifSignThenElse(Index mask, Real yes, Real no) {
     return ifThenElse(_mm_castsi128_ps(_mm_srai_epi32(mask, 31)), yes, no);
