@@ -26,23 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_kernel.h"
+#include "gradient/gradient_kernel.h"
+#include "gradient/run_kernels.h"
+#include "gradient/simplex_kernel.h"
 #include "simd/variant.h"
 #include "tests/support/bits.h"
 #include "tests/support/random.h"
-
-#if NOISE_DIGEST_CELLULAR
-#include "cellnoise/cellular_block.h"
-#include "cellnoise/cellular_kernel.h"
-#endif
-#if NOISE_DIGEST_GRADIENT || NOISE_DIGEST_SIMPLEX
-#include "gradient/run_kernels.h"
-#endif
-#if NOISE_DIGEST_GRADIENT
-#include "gradient/gradient_kernel.h"
-#endif
-#if NOISE_DIGEST_SIMPLEX
-#include "gradient/simplex_kernel.h"
-#endif
 
 namespace {
 
@@ -152,7 +143,6 @@ struct Differences {
   }
 };
 
-#if NOISE_DIGEST_CELLULAR
 // The plain kernel's results for one block of samples that share a level
 // count, and the samples' coordinates and indices.
 struct CellularBatch {
@@ -181,9 +171,7 @@ void compareCellular(const CellularBatch& batch, std::int32_t levels,
     }
   }
 }
-#endif
 
-#if NOISE_DIGEST_GRADIENT || NOISE_DIGEST_SIMPLEX
 // Samples in runs of this many, each run through every variant.
 constexpr std::int32_t kRunSamples = 4096;
 
@@ -200,7 +188,6 @@ void compareRun(noise::RunKernel (*runFor)(noise::Variant), const std::vector<do
     }
   }
 }
-#endif
 
 std::vector<Differences> differencesOf(const char* kernel,
                                        const std::vector<noise::Variant>& variants) {
@@ -229,7 +216,6 @@ int main(int argc, char** argv) {
   int kernels = 0;
   bool same = true;
 
-#if NOISE_DIGEST_CELLULAR
   {
     Inputs in(1);
     Digest digest;
@@ -272,8 +258,6 @@ int main(int argc, char** argv) {
     same = allSame(differences) && same;
     ++kernels;
   }
-#endif
-#if NOISE_DIGEST_GRADIENT
   {
     Inputs in(2);
     Digest digest;
@@ -300,8 +284,6 @@ int main(int argc, char** argv) {
     same = allSame(differences) && same;
     ++kernels;
   }
-#endif
-#if NOISE_DIGEST_SIMPLEX
   {
     Inputs in(3);
     Digest digest;
@@ -329,7 +311,6 @@ int main(int argc, char** argv) {
     same = allSame(differences) && same;
     ++kernels;
   }
-#endif
   if (kernels == 0) {
     std::fprintf(stderr, "kernel_digest: no kernel sources found\n");
     return 1;
