@@ -192,9 +192,8 @@ struct CubeMaker {
   // The points of cube (cx, cy, cz), whole vectors at a time: lanes past the
   // count are made too and never read.
   static void make(std::int32_t cx, std::int32_t cy, std::int32_t cz, CachedCube* cube) {
-    const std::uint32_t hash = static_cast<std::uint32_t>(cx) * kHashMultiplierX +
-                               static_cast<std::uint32_t>(cy) * kHashMultiplierY +
-                               static_cast<std::uint32_t>(cz) * kHashMultiplierZ;
+    // The plain kernel's own, out of line: once per cube made.
+    const std::uint32_t hash = cubeHash(cx, cy, cz);
     cube->cx = cx;
     cube->cy = cy;
     cube->cz = cz;
