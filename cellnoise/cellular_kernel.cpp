@@ -1,3 +1,5 @@
+#include "simd/exact_arithmetic.h"
+
 #include "cellnoise/cellular_kernel.h"
 
 #include <cmath>

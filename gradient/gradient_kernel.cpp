@@ -1,3 +1,5 @@
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/gradient_kernel.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/simplex_kernel.h"
 
 #include <limits>

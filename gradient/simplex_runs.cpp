@@ -1,5 +1,7 @@
 // The plain simplex run kernel, and the one place that picks the variant
 // of the simplex module.
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/simplex_kernel.h"
 #include "gradient/run_kernels.h"
 #include "simd/target.h"

@@ -15,6 +15,8 @@
 // magnitudes where cell coordinates leave the 32-bit range, lattice values
 // and halves, signed zeros, tiny negatives, denormals, NaN, infinities, and
 // magnitudes beyond every range.
+#include "simd/exact_arithmetic.h"
+
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
