@@ -3,10 +3,10 @@
 #include "cellnoise/cellular_kernel.h"
 
 #include <cmath>
-#include <limits>
 
 #include "cellnoise/cellular_tables.h"
 #include "host/truncation.h"
+#include "simd/result_nan.h"
 
 namespace noise {
 namespace {
@@ -141,7 +141,7 @@ void cellularNoise(const Point3& sample, std::int32_t levels, double* distances,
                    stepCoordinate(cz, step.z), levels, scaled, distances, offsets, featureIds);
   }
 
-  const double notANumber = std::numeric_limits<double>::quiet_NaN();
+  const double notANumber = resultNaN();
   for (std::int32_t k = 0; k < levels; ++k) {
     // No filled entry can hold kFarSquaredDistance: a candidate must be
     // strictly nearer. An unfilled entry reports id 0 and a NaN offset

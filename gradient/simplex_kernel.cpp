@@ -6,6 +6,7 @@
 
 #include "gradient/permutation.h"
 #include "host/truncation.h"
+#include "simd/result_nan.h"
 
 namespace noise {
 namespace {
@@ -109,7 +110,7 @@ float simplexNoise3(float x, float y, float z) {
   const float result = (((n0 + n1) + n2) + n3) * kSimplexScale;
   // Which operand's NaN an operation passes on is not fixed, so every NaN
   // result is given one bit pattern: the same bits from every build.
-  return result == result ? result : std::numeric_limits<float>::quiet_NaN();
+  return result == result ? result : resultNaNFloat();
 }
 
 }  // namespace noise

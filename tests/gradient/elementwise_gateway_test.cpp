@@ -541,7 +541,9 @@ TEST(SimplexModule, RoundsEachCoordinateToSingleAtTheCall) {
   EXPECT_EQ(bitsOf(callAt("simplex", 0.1, 0.2, 0.3)),
             bitsOf(static_cast<double>(floatFromBits(0x3F1D338Du))));
   EXPECT_EQ(bitsOf(callAt("simplex", 1e39, 0.0, 0.0)), 0u);
-  EXPECT_TRUE(std::isnan(callAt("simplex", 1e39, kNaN, 0.0)));
+  // A NaN result is the one double NaN, whatever NaN the coordinate held.
+  EXPECT_EQ(bitsOf(callAt("simplex", 1e39, kNaN, 0.0)), 0x7FF8000000000000u);
+  EXPECT_EQ(bitsOf(callAt("simplex", -kNaN, 0.5, 0.0)), 0x7FF8000000000000u);
 }
 
 TEST(SimplexModule, EveryElementIsASingleValue) {
