@@ -12,7 +12,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(
     clang libgtest-dev libbenchmark-dev octave-parallel valgrind iproute2
     qemu-user qemu-user-static binfmt-support mmdebstrap arch-test
-    g++-aarch64-linux-gnu g++-s390x-linux-gnu
+    g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
+    g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-mips64el-linux-gnuabi64
     g++-mingw-w64-x86-64-posix wine64
   )
 elif [ -n "${1:-}" ]; then

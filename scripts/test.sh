@@ -7,8 +7,9 @@
 #   3. builds everything with ASan + UBSan (build-asan/) and runs the C++ tests;
 #   4. fuzzes every module for a short while (build-fuzz/, tests/hostile/run.sh);
 #   5. compares the kernels' result bits across compilers and -O levels;
-#   6. cross builds for aarch64 (unit tests and kernel_digest under QEMU) and
-#      s390x (kernel_digest under QEMU, big-endian), digests equal to native;
+#   6. cross builds for aarch64, armhf and i686 (unit tests and kernel_digest
+#      under QEMU) and s390x, riscv64, ppc64el and mips64el (kernel_digest
+#      under QEMU), digests equal to native;
 #   7. runs the Octave end-to-end tests with modules built at -O0 by
 #      build_noise.m and by the Octave package, natively and on a processor
 #      without AVX (qemu-x86_64 -cpu qemu64);
@@ -45,7 +46,7 @@ bash tests/hostile/run.sh "${NOISE_FUZZ_SECONDS:-20}"
 step "same bits from every compiler and -O level"
 bash tools/compare_builds.sh
 
-step "cross builds: aarch64 and s390x under QEMU"
+step "cross builds: aarch64, armhf, i686, s390x, riscv64, ppc64el and mips64el under QEMU"
 bash scripts/test_cross.sh build/tools/kernel_digest/kernel_digest
 
 step "Octave end-to-end tests at -O0, natively and without AVX"
