@@ -199,10 +199,16 @@ NOISE_STANDIN_HOST_CALL mxArray* mxCreateDoubleMatrix_700(int rows, int columns,
                                                   mxComplexity complexity) {
   standin::recordCall("mxCreateDoubleMatrix_700", nullptr);
   if (rows < 0 || columns < 0) throw HostFault("mxCreateDoubleMatrix_700 with a negative size");
-  mxArray* array = standin::newRecord(standin::ClassId::Double,
-                                      {std::uint64_t(rows), std::uint64_t(columns)},
-                                      complexity == mxCOMPLEX, false);
-  array->realBytes = std::uint64_t(rows) * std::uint64_t(columns) * 8;
+  // More than this machine's host can count, or more bytes than 64 bits
+  // hold ((2^31 - 1)^2 doubles): no host could serve it.
+  const std::vector<std::uint64_t> dims = {std::uint64_t(rows), std::uint64_t(columns)};
+  std::uint64_t bytes = 0;
+  if (!standin::holdsArray(dims) || __builtin_mul_overflow(dims[0] * dims[1], 8u, &bytes)) {
+    throw standin::HostError("Out of memory.");
+  }
+  mxArray* array = standin::newRecord(standin::ClassId::Double, dims, complexity == mxCOMPLEX,
+                                      false);
+  array->realBytes = bytes;
   array->real = standin::allocate(array->realBytes);
   standin::fillPoison(array->real, array->realBytes);
   if (complexity == mxCOMPLEX) {
