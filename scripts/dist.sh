@@ -3,14 +3,15 @@
 # (default build/dist) and prints its path. Install it from Octave with
 #   pkg install noise-<version>.tar.gz
 #   pkg load noise
-# pkg compiles the modules on the installing machine with mkoctfile, using
-# src/Makefile and the flags of sources.txt (the project's own).
+# pkg compiles the modules on the installing machine with mkoctfile, as
+# oct-files, using src/Makefile and the flags of sources.txt (the project's
+# own).
 #
 # The package holds DESCRIPTION, COPYING, INDEX, inst/ (the help file of
 # each module, and noise_fractal_sum.m) and src/ (sources.txt, exactly the
 # sources it lists, the headers of their folders and of the vector layer,
-# simd/, the host headers and the Makefile). A file that the list names and
-# this tree lacks is an error naming it.
+# simd/, the host headers, the Octave host layer and the Makefile). A file
+# that the list names and this tree lacks is an error naming it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -31,8 +32,11 @@ mkdir -p "$package/inst" "$package/src/host"
 cp DESCRIPTION COPYING "$package/"
 cp package/Makefile "$package/src/Makefile"
 cp sources.txt "$package/src/"
-# The host layer's headers (the stand-in host's sources stay out).
+# The host layer's headers (the stand-in host's sources stay out) and its
+# Octave layer, whose sources the package's oct-files are built with.
 cp host/*.h "$package/src/host/"
+mkdir -p "$package/src/host/octave"
+cp host/octave/* "$package/src/host/octave/"
 
 # module, file of every source line of the list
 listed="$(awk '$1 == "source" { print $2, $3 }' sources.txt)"

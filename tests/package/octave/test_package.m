@@ -1,9 +1,10 @@
 % The Octave package end to end: scripts/dist.sh writes the tarball; pkg
 % installs it into a temporary prefix with temporary package lists (the
 % user's own Octave set-up is never touched), compiling the modules with
-% mkoctfile; after `pkg load noise` every function is the installed module
-% with its help beside it and gives the same bits as the module of the
-% project's build; `pkg uninstall` removes it all. Exits with status 1 at
+% mkoctfile as oct-files; after `pkg load noise` every function is the
+% installed oct-file, with no MEX form beside it, shows its help and gives
+% the same bits as the module of the project's build; `pkg uninstall`
+% removes it all. Exits with status 1 at
 % the first failed check, 0 when all pass.
 1;
 
@@ -93,10 +94,12 @@ try
     [name, inputs, expected] = built{n, :};
     module = which(name);
     check(strncmp(module, install_folder, numel(install_folder)) && ...
-          ~isempty(regexp(module, '\.mex$', 'once')), ...
-          sprintf('%s resolves to %s, not the installed module', name, module));
+          ~isempty(regexp(module, '\.oct$', 'once')), ...
+          sprintf('%s resolves to %s, not the installed oct-file', name, module));
     check(exist(fullfile(fileparts(module), [name '.m']), 'file') == 2, ...
           sprintf('%s.m is not installed beside the module', name));
+    check(~exist(fullfile(fileparts(module), [name '.mex']), 'file'), ...
+          sprintf('%s.mex is installed beside the oct-file', name));
     check(bits(feval(name, inputs{:})) == expected, sprintf('%s: known value differs', name));
     check(isequal(spread_bits(spread, name), reference{n}), ...
           sprintf('%s: the installed module differs from the build by bits', name));
