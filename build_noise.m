@@ -12,7 +12,16 @@ function built = build_noise(outdir, varargin)
 %   BUILD_NOISE(..., '-v') echoes each compiler command.
 %   BUILT = BUILD_NOISE(...) returns the names of the modules compiled.
 %
-%   Works in MATLAB and in GNU Octave (whose mex calls mkoctfile). Every
+%   Works in MATLAB and in GNU Octave (whose mex calls mkoctfile), and in
+%   both builds MEX files: one form of the modules, built by the host's own
+%   mex command. In Octave the package (pkg install) builds the modules as
+%   oct-files instead, which Octave calls without copying their outputs:
+%   faster, and about half the peak memory for large outputs. Octave takes
+%   an oct-file before a MEX file of the same name in one folder, so in
+%   Octave BUILD_NOISE deletes a <name>.oct it finds in OUTDIR for a module
+%   it builds, which would hide the new module.
+%
+%   Every
 %   compile ends with the flags of sources.txt for the compiler: with GCC
 %   and Clang -std=c++17 -ffp-contract=off -fno-fast-math, and -mavx2
 %   -mno-fma for the AVX2 sources on x86-64 alone; with MSVC /std:c++17
@@ -126,6 +135,11 @@ function built = build_noise(outdir, varargin)
     end
     clear(name);  % a module loaded before is reloaded from the new file
     if is_octave
+      stale = fullfile(outdir, [name '.oct']);
+      if exist(stale, 'file')
+        delete(stale);
+        fprintf('build_noise: deleted %s, which would hide the new %s%s\n', stale, name, suffix);
+      end
       mex(args{:}, '-o', fullfile(outdir, [name suffix]), objects{:});
     else
       mex(args{:}, '-outdir', outdir, '-output', name, objects{:});

@@ -152,12 +152,18 @@ if numel(message) < numel(expected) || ~strcmp(message(end - numel(expected) + 1
   fail('error "%s", expected "%s"', message, expected);
 end
 
-%% One module by name, with CXXFLAGS unset: Octave's defaults plus ours
+%% One module by name, with CXXFLAGS unset: Octave's defaults plus ours,
+%% into a folder that holds an oct-file of the module, which would hide it
 unsetenv('CXXFLAGS');
 named_dir = fullfile(outdir, 'named');
+mkdir(named_dir);
+fclose(fopen(fullfile(named_dir, 'cellnoise.oct'), 'w'));
 log = evalc('built = build_noise(named_dir, {''cellnoise''}, ''-v'');');
 if ~isequal(built, {'cellnoise'}) || ~exist(fullfile(named_dir, 'cellnoise.mex'), 'file')
   fail('build_noise(dir, {''cellnoise''}) did not build just cellnoise; log:\n%s', log);
+end
+if exist(fullfile(named_dir, 'cellnoise.oct'), 'file')
+  fail('build_noise left cellnoise.oct beside the new cellnoise.mex');
 end
 check_compile_flags('with CXXFLAGS unset', compile_lines(log, cellnoise_sources), root, list);
 % An empty CXXFLAGS is not the same as none: mkoctfile would drop its defaults.
