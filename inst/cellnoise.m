@@ -82,14 +82,16 @@
 %   (not sparse), real and of class double: convert with double(...). A
 %   scalar Y or Z is not expanded: write 0.5 + 0 * X for a constant.
 %
-%   Memory and time: each output holds numel(X) * LEVELS doubles, and a
-%   call holds each output about twice at its peak in Octave: plan
-%   16 * numel(X) * LEVELS bytes per output asked for, beyond the inputs.
-%   LEVELS 5 with five outputs on a 2048 x 2048 grid makes 0.84 GB of
-%   outputs and peaks at 1.75 GB resident. A call cannot be interrupted
-%   with Ctrl-C until it returns; LEVELS 5 with five outputs on 4096 x 4096
-%   random samples took 6 to 10 s here. Cut large jobs into tiles of rows
-%   (README, "Large fields").
+%   Memory and time: each output holds numel(X) * LEVELS doubles. In Octave
+%   the package's module (an oct-file) holds little more than its outputs at
+%   its peak: plan 8 * numel(X) * LEVELS bytes per output asked for, beyond
+%   the inputs; a MEX build holds each output about twice (16 * numel(X) *
+%   LEVELS bytes), as Octave's MEX interface copies it. LEVELS 5 with five
+%   outputs on a 2048 x 2048 grid makes 0.84 GB of outputs and peaks at 0.93
+%   GB resident as an oct-file, 1.75 GB as a MEX file. A call cannot be
+%   interrupted with Ctrl-C until it returns; LEVELS 5 with five outputs on
+%   4096 x 4096 random samples took 6 to 10 s here. Cut large jobs into
+%   tiles of rows (README, "Large fields").
 %
 %   Example: Voronoi cells and their borders on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 20, 256));

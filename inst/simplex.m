@@ -86,11 +86,12 @@
 %   convert with double(...). A scalar Y or Z is not expanded: write
 %   0.5 + 0 * X for a constant.
 %
-%   Memory and time: a call holds its output about twice at its peak in
-%   Octave, 16 bytes per sample beyond the inputs (a 4096 x 4096 grid:
-%   0.27 GB), and runs about 30 ns per sample. A call cannot be
-%   interrupted with Ctrl-C until it returns: cut large jobs into tiles of
-%   rows (README, "Large fields").
+%   Memory and time: in Octave the package's module (an oct-file) holds
+%   little more than its output at its peak, 8 bytes per sample beyond the
+%   inputs (a 4096 x 4096 grid: 0.13 GB); a MEX build holds its output about
+%   twice, 16 bytes per sample (0.27 GB). It runs about 30 ns per sample. A
+%   call cannot be interrupted with Ctrl-C until it returns: cut large jobs
+%   into tiles of rows (README, "Large fields").
 %
 %   Example: a fractal sum of four octaves on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 8, 256));
