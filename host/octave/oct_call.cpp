@@ -1,11 +1,11 @@
 // The host calls of host/octave/oct_host.h on Octave's own types, and the
 // call that serves them (host/octave/oct_call.h).
 //
-// Octave's MEX interface copies every output after the call; here an
-// output's block is allocated with the allocator of Octave's Array<double>,
-// which then adopts it (Array<T>(T*, dim_vector) takes ownership), so the
-// values the gateway wrote are the values Octave holds. Inputs are read in
-// place: an octave_value's full double array is shared, not copied.
+// Octave's MEX interface copies every output after the call; here each
+// output's data is a block that an Octave array takes over as it is
+// (host/octave/output_block.h), so the values the gateway wrote are the
+// values Octave holds. Inputs are read in place: an octave_value's full
+// double array is shared, not copied.
 //
 // The call in progress is the only state, and only while it runs: the host
 // calls take no context argument, so they find it through activeCall.
@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "host/huge_pages.h"
+#include "host/octave/output_block.h"
 
 namespace noise {
 namespace {
 
 // What a gateway's mxArray* points at: a call's input (read in place) or
-// output (a block owned until adopted). Octave declares mxArray without
+// output (its dimensions and data block). Octave declares mxArray without
 // defining it for an oct-file, so the layer's arrays pass as mxArray* by a
 // pointer cast there and back.
 struct HostArray {
@@ -29,8 +30,7 @@ struct HostArray {
   NDArray inputData;  // shares the input's data once mxGetPr asks for it
   bool inputDataReady = false;
   dim_vector dims;
-  double* block = nullptr;  // an output's data, owned by the call
-  std::size_t blockElements = 0;
+  std::unique_ptr<OutputBlock> block;  // an output's data, null while it has none
 };
 
 HostArray* hostArray(mxArray* array) { return reinterpret_cast<HostArray*>(array); }
@@ -39,27 +39,9 @@ const HostArray* hostArray(const mxArray* array) {
 }
 mxArray* gatewayArray(HostArray* array) { return reinterpret_cast<mxArray*>(array); }
 
-// The allocator that Array<double> frees its data with: std::allocator, or
-// a polymorphic allocator where Octave is built with them.
-template <typename T, typename A>
-A allocatorOf(const Array<T, A>*);
-using BlockAllocator = decltype(allocatorOf(static_cast<const Array<double>*>(nullptr)));
-using BlockTraits = std::allocator_traits<BlockAllocator>;
-
-double* allocateBlock(std::size_t elements) {
-  BlockAllocator allocator;
-  return BlockTraits::allocate(allocator, elements);
-}
-
-void freeBlock(double* block, std::size_t elements) {
-  if (block == nullptr) return;
-  BlockAllocator allocator;
-  BlockTraits::deallocate(allocator, block, elements);
-}
-
 // Every array and block made during one gateway call. What the gateway
 // stored in its output slots becomes the call's values; whatever is left
-// when the call ends, by return or by error, is freed here.
+// when the call ends, by return or by error, is freed with the call.
 class GatewayCall {
  public:
   GatewayCall(const char* module, const octave_value_list& args) : module_(module) {
@@ -73,60 +55,42 @@ class GatewayCall {
   GatewayCall(const GatewayCall&) = delete;
   GatewayCall& operator=(const GatewayCall&) = delete;
 
-  ~GatewayCall() {
-    for (auto& array : arrays_) freeBlock(array->block, array->blockElements);
-    for (const Loose& loose : looseBlocks_) freeBlock(loose.block, loose.elements);
-  }
-
   const char* module() const { return module_; }
   const mxArray** inputs() { return inputs_.data(); }
   int inputCount() const { return static_cast<int>(inputs_.size()); }
 
-  HostArray* newOutput(const dim_vector& dims, std::size_t elements) {
+  HostArray* newOutput(const dim_vector& dims) {
     arrays_.push_back(std::make_unique<HostArray>());
-    HostArray* array = arrays_.back().get();
-    array->dims = dims;
-    if (elements > 0) {
-      array->block = allocateBlock(elements);
-      array->blockElements = elements;
-    }
-    return array;
+    arrays_.back()->dims = dims;
+    return arrays_.back().get();
   }
 
+  // A block that no array owns yet.
   double* newBlock(std::size_t elements) {
-    looseBlocks_.reserve(looseBlocks_.size() + 1);  // no throw once allocated
-    double* block = allocateBlock(elements);
-    looseBlocks_.push_back({block, elements});
-    return block;
+    looseBlocks_.push_back(std::make_unique<OutputBlock>(elements));
+    return looseBlocks_.back()->data();
   }
 
   // A block from newBlock becomes the array's data; the array's own goes.
   void attach(HostArray* array, double* data) {
-    for (std::size_t k = 0; k < looseBlocks_.size(); ++k) {
-      if (looseBlocks_[k].block != data) continue;
-      freeBlock(array->block, array->blockElements);
-      array->block = data;
-      array->blockElements = looseBlocks_[k].elements;
-      looseBlocks_.erase(looseBlocks_.begin() + static_cast<std::ptrdiff_t>(k));
+    for (auto loose = looseBlocks_.begin(); loose != looseBlocks_.end(); ++loose) {
+      if ((*loose)->data() != data) continue;
+      array->block = std::move(*loose);
+      looseBlocks_.erase(loose);
       return;
     }
   }
 
-  // The outputs in the first `slots` slots, each adopting its block.
+  // The outputs in the first `slots` slots, each taking over its block.
   octave_value_list results(mxArray* const* plhs, int slots) {
     octave_value_list values(slots);
     for (int j = 0; j < slots; ++j) {
-      if (HostArray* array = output(plhs[j])) values(j) = adopt(array);
+      if (HostArray* array = output(plhs[j])) values(j) = octave_value(NDArray(take(array)));
     }
     return values;
   }
 
  private:
-  struct Loose {
-    double* block;
-    std::size_t elements;
-  };
-
   // The output of this call that a slot holds, or null.
   HostArray* output(mxArray* slot) const {
     for (const auto& own : arrays_) {
@@ -135,27 +99,27 @@ class GatewayCall {
     return nullptr;
   }
 
-  // The array's block becomes the data of an Octave array of its
-  // dimensions. A block of another length than the dimensions say (which
-  // no gateway makes) is copied as far as it goes instead.
-  static octave_value adopt(HostArray* array) {
+  // The array's data as an Octave array of its dimensions. A block of
+  // another length than the dimensions say (which no gateway makes) is
+  // copied as far as it goes instead, the rest zero.
+  static Array<double> take(HostArray* array) {
     const std::size_t elements = static_cast<std::size_t>(array->dims.safe_numel());
-    if (array->block != nullptr && array->blockElements == elements) {
-      Array<double> data(array->block, array->dims);
-      array->block = nullptr;  // Octave's from here on
-      array->blockElements = 0;
-      return octave_value(NDArray(data));
+    if (array->block != nullptr && array->block->elements() == elements) {
+      return array->block->release(array->dims);
     }
-    NDArray data(array->dims, 0.0);
-    const std::size_t copied = array->blockElements < elements ? array->blockElements : elements;
-    if (copied > 0) std::memcpy(data.fortran_vec(), array->block, sizeof(double) * copied);
-    return octave_value(data);
+    Array<double> data(array->dims, 0.0);
+    if (array->block != nullptr) {
+      const std::size_t held = array->block->elements();
+      std::memcpy(data.fortran_vec(), array->block->data(),
+                  sizeof(double) * (held < elements ? held : elements));
+    }
+    return data;
   }
 
   const char* module_;
   std::vector<std::unique_ptr<HostArray>> arrays_;
   std::vector<const mxArray*> inputs_;
-  std::vector<Loose> looseBlocks_;
+  std::vector<std::unique_ptr<OutputBlock>> looseBlocks_;
 };
 
 GatewayCall* activeCall = nullptr;
@@ -197,38 +161,48 @@ void mexErrMsgTxt(const char* message) {
   error("%s: %s", activeCall->module(), message);
 }
 
-std::size_t mxGetM(const mxArray* input) {
-  const HostArray* array = hostArray(input);
-  const dim_vector& dims = array->input != nullptr ? array->input->dims() : array->dims;
-  return static_cast<std::size_t>(dims(0));
+namespace {
+
+dim_vector dimsOf(const HostArray* array) {
+  return array->input != nullptr ? array->input->dims() : array->dims;
 }
 
-std::size_t mxGetN(const mxArray* input) {
-  const HostArray* array = hostArray(input);
-  const dim_vector& dims = array->input != nullptr ? array->input->dims() : array->dims;
+}  // namespace
+
+std::size_t mxGetM(const mxArray* array) {
+  return static_cast<std::size_t>(dimsOf(hostArray(array))(0));
+}
+
+// The product of the dimensions after the first.
+std::size_t mxGetN(const mxArray* array) {
+  const dim_vector dims = dimsOf(hostArray(array));
   std::size_t columns = 1;
   for (int d = 1; d < dims.ndims(); ++d) columns *= static_cast<std::size_t>(dims(d));
   return columns;
 }
 
 bool mxIsDouble(const mxArray* array) {
-  return hostArray(array)->input == nullptr || hostArray(array)->input->is_double_type();
+  const octave_value* input = hostArray(array)->input;
+  return input == nullptr || input->is_double_type();
 }
 
 bool mxIsComplex(const mxArray* array) {
-  return hostArray(array)->input != nullptr && hostArray(array)->input->iscomplex();
+  const octave_value* input = hostArray(array)->input;
+  return input != nullptr && input->iscomplex();
 }
 
 bool mxIsSparse(const mxArray* array) {
-  return hostArray(array)->input != nullptr && hostArray(array)->input->issparse();
+  const octave_value* input = hostArray(array)->input;
+  return input != nullptr && input->issparse();
 }
 
-// An input's real data: a full real double array is shared as it is; a
-// double held in another form (a range, a scalar) is made into one first,
-// held for the rest of the call. Other inputs have none here.
+// An output's block, or an input's real data: a full real double array is
+// shared as it is; a double held in another form (a range, a scalar) is
+// made into one first, held for the rest of the call. Other inputs have
+// none here.
 double* mxGetPr(const mxArray* array) {
   HostArray* held = const_cast<HostArray*>(hostArray(array));
-  if (held->input == nullptr) return held->block;
+  if (held->input == nullptr) return held->block != nullptr ? held->block->data() : nullptr;
   const octave_value& input = *held->input;
   if (!input.is_double_type() || input.iscomplex() || input.issparse()) return nullptr;
   if (!held->inputDataReady) {
@@ -246,11 +220,12 @@ mxArray* mxCreateDoubleMatrix_700(int rows, int columns, mxComplexity /*complexi
   const std::size_t r = rows > 0 ? static_cast<std::size_t>(rows) : 0;
   const std::size_t c = columns > 0 ? static_cast<std::size_t>(columns) : 0;
   HostArray* array = activeCall->newOutput(
-      dim_vector(static_cast<octave_idx_type>(r), static_cast<octave_idx_type>(c)), r * c);
-  if (array->block != nullptr) {
-    const std::size_t bytes = sizeof(double) * array->blockElements;
-    noise::adviseHugePages(array->block, bytes);
-    std::memset(array->block, 0, bytes);
+      dim_vector(static_cast<octave_idx_type>(r), static_cast<octave_idx_type>(c)));
+  if (r * c > 0) {
+    array->block = std::make_unique<noise::OutputBlock>(r * c);
+    const std::size_t bytes = sizeof(double) * r * c;
+    noise::adviseHugePages(array->block->data(), bytes);
+    std::memset(array->block->data(), 0, bytes);
   }
   return noise::gatewayArray(array);
 }

@@ -9,8 +9,14 @@
 
 #include <cstddef>
 
-// mxComplexity, as Octave names it.
+// mxComplexity, as Octave names it: in its own header from Octave 7 on,
+// which its oct-file headers include; Octave 6 declares it only beside its
+// MEX interface, which an oct-file does not include.
+#if __has_include(<octave/mxtypes.h>)
 #include <octave/mxtypes.h>
+#else
+typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
+#endif
 
 // Opaque, as Octave itself declares it: a call's input or output.
 class mxArray;
