@@ -144,6 +144,9 @@ octave_value_list callGateway(const char* module, GatewayEntry entry,
   // A MEX host gives at least one output slot, also when none is asked for.
   const int slots = nargout > 1 ? nargout : 1;
   std::vector<mxArray*> plhs(static_cast<std::size_t>(slots), nullptr);
+  // Ctrl-C is not looked at during the call: once the gateway has made its
+  // outputs it makes no host call while its samples run, and it never
+  // leaves half-way. Octave raises the interrupt at its next statement.
   {
     ActiveCall active(&call);
     entry(nargout, plhs.data(), call.inputCount(), call.inputs());

@@ -16,7 +16,8 @@ using GatewayEntry = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray
 // Calls `entry` with the inputs `args` and `nargout` outputs asked for (at
 // least one slot, as a MEX host gives), and returns the outputs it stored.
 // An error of the gateway leaves as Octave's error, prefixed with `module`
-// as the MEX route shows it; blocks not yet returned are freed on the way.
+// as Octave's MEX interface shows it; blocks not yet returned are freed on
+// the way.
 octave_value_list callGateway(const char* module, GatewayEntry entry,
                               const octave_value_list& args, int nargout);
 

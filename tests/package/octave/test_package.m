@@ -4,8 +4,8 @@
 % mkoctfile as oct-files; after `pkg load noise` every function is the
 % installed oct-file, with no MEX form beside it, shows its help and gives
 % the same bits as the module of the project's build; `pkg uninstall`
-% removes it all. Exits with status 1 at
-% the first failed check, 0 when all pass.
+% removes it all. Exits with status 1 at the first failed check, 0 when all
+% pass.
 1;
 
 function check(condition, what)
