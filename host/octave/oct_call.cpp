@@ -141,15 +141,17 @@ class ActiveCall {
 octave_value_list callGateway(const char* module, GatewayEntry entry,
                               const octave_value_list& args, int nargout) {
   GatewayCall call(module, args);
-  // A MEX host gives at least one output slot, also when none is asked for.
-  const int slots = nargout > 1 ? nargout : 1;
+  // A MEX host gives at least one output slot, also when none is asked for
+  // (Octave may pass a negative nargout where it does not know).
+  const int asked = nargout > 0 ? nargout : 0;
+  const int slots = asked > 1 ? asked : 1;
   std::vector<mxArray*> plhs(static_cast<std::size_t>(slots), nullptr);
   // Ctrl-C is not looked at during the call: once the gateway has made its
   // outputs it makes no host call while its samples run, and it never
   // leaves half-way. Octave raises the interrupt at its next statement.
   {
     ActiveCall active(&call);
-    entry(nargout, plhs.data(), call.inputCount(), call.inputs());
+    entry(asked, plhs.data(), call.inputCount(), call.inputs());
   }
   return call.results(plhs.data(), slots);
 }
