@@ -15,8 +15,11 @@ started=$SECONDS
 {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
   # The modules and their help only; the target "modules" names them where
-  # the build has it.
-  if cmake --build build --target help | grep -qx '\.\.\. modules'; then
+  # the build has it. The target list is read whole first: grep -q stops at
+  # the first match, and under pipefail the writer's broken pipe would count
+  # as a failure.
+  targets="$(cmake --build build --target help)"
+  if grep -qx '\.\.\. modules' <<< "$targets"; then
     cmake --build build -j "$(nproc)" --target modules
   else
     cmake --build build -j "$(nproc)" --target cellnoise_octave gradnoise_octave simplex_octave
