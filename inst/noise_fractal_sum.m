@@ -30,9 +30,9 @@ function V = noise_fractal_sum(noise, octaves, lacunarity, gain, varargin)
 %   Example: six octaves of gradient noise on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 4, 256));
 %     V = noise_fractal_sum(@gradnoise, 6, 2, 0.5, X, Y);
-%     imwrite((V / 1.0364 + 1) / 2, 'fractal.png');
+%     imwrite((V - min(V(:))) / (max(V(:)) - min(V(:))), 'fractal.png');   % full contrast
 %
-%   See also GRADNOISE, SIMPLEX, CELLNOISE.
+%   See also GRADNOISE, SIMPLEX, CELLNOISE, NOISE_TILE, NOISE.
 
 % Blocks of whole columns of about this many samples: every temporary of a
 % block (coordinates, a layer, the sum) stays in the processor's cache,
