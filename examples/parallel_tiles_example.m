@@ -66,6 +66,6 @@ seconds(2) = toc;
 if ~isequal(typecast(F(:), 'uint64'), typecast(whole(:), 'uint64'))
   error('parallel_tiles_example: the tiles differ from one call over the grid');
 end
-printf('%d x %d in %d tiles: one call %.2f s, tiles %.2f s, ratio %.2f; same bits\n', ...
+fprintf('%d x %d in %d tiles: one call %.2f s, tiles %.2f s, ratio %.2f; same bits\n', ...
        n, n, numel(tiles), seconds(1), seconds(2), seconds(1) / seconds(2));
 end
