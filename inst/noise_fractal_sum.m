@@ -45,7 +45,7 @@ if field_columns <= per_block
   V = layer_sum(noise, octaves, lacunarity, gain, varargin);
   return;
 end
-V = zeros(field_rows, field_columns);
+V = [];
 for first = 1:per_block:field_columns
   taken = first:min(first + per_block - 1, field_columns);
   block = varargin;
@@ -54,7 +54,11 @@ for first = 1:per_block:field_columns
       block{axis} = block{axis}(:, taken);   % a 2-D index folds trailing dimensions
     end
   end
-  V(:, taken) = layer_sum(noise, octaves, lacunarity, gain, block);
+  part = layer_sum(noise, octaves, lacunarity, gain, block);
+  if isempty(V)   % a noise may give pages, as CELLNOISE's levels
+    V = zeros(field_rows, field_columns, size(part, 3));
+  end
+  V(:, taken, :) = part;
 end
 end
 
@@ -122,6 +126,10 @@ end
 %!               0.36 * layer (9 * X + 2 * shift(1), 9 * y + 2 * shift(2))) / 1.96;
 %! assert (bits (noise_fractal_sum (layer, 3, 3, 0.6, X, Y)), bits (whole (Y)));
 %! assert (bits (noise_fractal_sum (layer, 3, 3, 0.6, X, 0.25)), bits (whole (0.25)));
+%! pages = @(x, y) cat (3, layer (x, y), layer (y, x));
+%! both = noise_fractal_sum (pages, 3, 3, 0.6, X, Y);
+%! assert (size (both), [200 500 2]);
+%! assert (bits (both(:, :, 1)), bits (whole (Y)));
 %
 % The same with a module, trailing dimensions folded into the columns.
 %!test
@@ -134,7 +142,7 @@ end
 %!     V = V + weight * gradnoise (f * X + k * shift(1), f * Y + k * shift(2), f * Z + k * shift(3));
 %!     weight = weight * 0.5;
 %!   end
-%!   sum = noise_fractal_sum (@gradnoise, 6, 2, 0.5, X, Y, Z);
-%!   assert (size (sum), [100 1000]);
-%!   assert (bits (sum), bits (V / 1.96875));
+%!   blocked = noise_fractal_sum (@gradnoise, 6, 2, 0.5, X, Y, Z);
+%!   assert (size (blocked), [100 1000]);
+%!   assert (bits (blocked), bits (V / 1.96875));
 %! end
