@@ -17,7 +17,8 @@ function V = noise_fractal_sum(noise, octaves, lacunarity, gain, varargin)
 %   A large field is summed in blocks of columns, each small enough for the
 %   processor's cache: the same bits as one sum over the whole field, in
 %   about a quarter of the time. Coordinates with one element go whole to
-%   NOISE with every block.
+%   NOISE with every block; coordinates of unequal sizes, which only a
+%   NOISE that broadcasts takes, make one sum over the whole field.
 %
 %   Each layer is also shifted by a fixed amount per axis, so that the
 %   layers' lattices do not line up: both noises are 0 (or nearly) at
@@ -41,7 +42,9 @@ block_samples = 2 ^ 15;
 field_rows = size(varargin{1}, 1);
 field_columns = numel(varargin{1}) / max(field_rows, 1);
 per_block = max(1, floor(block_samples / max(field_rows, 1)));
-if field_columns <= per_block
+% Coordinates that a handle would broadcast against one another go whole.
+same_count = cellfun(@(c) numel(c) == 1 || numel(c) == numel(varargin{1}), varargin);
+if field_columns <= per_block || ~all(same_count)
   V = layer_sum(noise, octaves, lacunarity, gain, varargin);
   return;
 end
@@ -119,7 +122,8 @@ end
 %
 % A field of several column blocks (the last one short) gives the bits of
 % the sum over the whole field, element by element; a one-element
-% coordinate goes whole to every block.
+% coordinate goes whole to every block, and the pages of a noise that gives
+% several stay.
 %!test
 %! [X, Y] = meshgrid (linspace (-3, 5, 500), linspace (2, -1, 200));
 %! whole = @(y) ((layer (X, y) + 0.6 * layer (3 * X + shift(1), 3 * y + shift(2))) + ...
@@ -130,6 +134,14 @@ end
 %! both = noise_fractal_sum (pages, 3, 3, 0.6, X, Y);
 %! assert (size (both), [200 500 2]);
 %! assert (bits (both(:, :, 1)), bits (whole (Y)));
+%
+% Coordinates that a handle broadcasts against one another (a row of more
+% than one block's samples, a column) reach it whole.
+%!test
+%! row = linspace (0, 1, 40000);
+%! column = [0.5; 0.25];
+%! by_hand = (layer (row, column) + 0.5 * layer (2 * row + shift(1), 2 * column + shift(2))) / 1.5;
+%! assert (bits (noise_fractal_sum (layer, 2, 2, 0.5, row, column)), bits (by_hand));
 %
 % The same with a module, trailing dimensions folded into the columns.
 %!test
