@@ -1,6 +1,6 @@
 // The host calls of the gateways, served on GNU Octave's own types for the
 // oct-file form of a module (host/octave/oct_call.cpp implements them). The
-// gateways see only these declarations; nothing here names an Octave type.
+// gateways see these declarations and Octave's names of the MEX types only.
 // Inputs are read in place, outputs are blocks that Octave's arrays adopt
 // when the call returns, and an error unwinds the call with every block not
 // yet adopted freed.
