@@ -40,6 +40,7 @@ enum KernelSet : unsigned {
   X(Plain, plain, "plain", true, true, kEveryKernel)                           \
   X(Sse2, sse2, "SSE2", NOISE_TARGET_X86_64 != 0, true, kEveryKernel)          \
   X(Avx2, avx2, "AVX2", NOISE_TARGET_X86_64 != 0, cpuHasAvx2(), kEveryKernel) \
+  X(Avx512, avx512, "AVX512", NOISE_TARGET_X86_64 != 0, cpuHasAvx512(), kEveryKernel) \
   X(Neon, neon, "NEON", NOISE_TARGET_AARCH64 != 0, true, kEveryKernel)
 
 #define NOISE_VARIANT_ENUMERATOR(Id, name, label, built, runs, kernels) k##Id,
