@@ -4,16 +4,14 @@
 #include <limits>
 
 #include "cellnoise/cellular_tables.h"
-#include "host/truncation.h"
+#include "simd/int32.h"
 
 namespace noise {
 namespace {
 
-// Cube coordinates are added and stepped modulo 2^32.
-std::int32_t wrapToInt32(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
-
+// Cube coordinates are stepped modulo 2^32.
 std::int32_t stepCoordinate(std::int32_t coordinate, std::int32_t step) {
-  return wrapToInt32(static_cast<std::uint32_t>(coordinate) + static_cast<std::uint32_t>(step));
+  return toSigned(static_cast<std::uint32_t>(coordinate) + static_cast<std::uint32_t>(step));
 }
 
 // Scaled-space offset from the sample to a point whose generator state is
