@@ -38,19 +38,6 @@ void mergeCandidate(double squaredDistance, std::uint32_t id, const Point3& offs
   offsets[slot] = offset;
 }
 
-// The 26 neighbours of the home cube in search order: faces, then edges,
-// then corners.
-struct CubeStep {
-  std::int8_t x, y, z;
-};
-constexpr CubeStep kNeighbourSteps[26] = {
-    {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},    {0, 0, 1},
-    {-1, -1, 0},  {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},   {1, 0, 1},    {0, 1, 1},
-    {-1, 1, 0},   {-1, 0, 1},  {0, -1, 1},  {1, -1, 0},  {1, 0, -1},   {0, 1, -1},
-    {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},  {1, -1, -1},  {1, -1, 1},
-    {1, 1, -1},   {1, 1, 1},
-};
-
 // Squared distances from the sample to the lower and upper face of its home
 // cube on one axis.
 struct FaceBounds {
