@@ -40,6 +40,23 @@ struct CellularBlock {
   double offsetZ[kMaxLevels][kBlockSamples];
 };
 
+// The outputs of cellnoise, one per plane of the block.
+inline constexpr int kCellularOutputs = 5;
+
+// The one list of the block's planes in the order of the outputs of
+// cellnoise: the distances, the feature ids, and the x, y and z components
+// of the offsets. f(output, plane...) is called once per plane with that
+// plane of each block at one level, a run of kBlockSamples doubles or, for
+// the ids, 32-bit integers.
+template <typename F, typename... Blocks>
+void forEachPlane(std::int32_t level, F&& f, Blocks&... blocks) {
+  f(0, blocks.distances[level]...);
+  f(1, blocks.featureIds[level]...);
+  f(2, blocks.offsetX[level]...);
+  f(3, blocks.offsetY[level]...);
+  f(4, blocks.offsetZ[level]...);
+}
+
 // Sample i of the block lies at (xs[i], ys[i], zs[i]); a null ys or zs means
 // 0 on that axis for every sample. count is 0 to kBlockSamples, levels 1 to
 // kMaxLevels.
