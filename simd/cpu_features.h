@@ -76,10 +76,13 @@ inline bool cpuHasAvx2() {
 // AVX-512 F, DQ, BW and VL, with the operating system saving the opmask and
 // ZMM registers besides the XMM and YMM ones.
 inline bool cpuHasAvx512() {
-  if (!cpuHasAvx2()) return false;
+  if (cpu::highestLeaf() < 7) return false;
+  const cpu::Registers features = cpu::leaf(1);
+  if ((features.ecx & cpu::kOsXsave) == 0 || (features.ecx & cpu::kAvx) == 0) return false;
   const unsigned state = cpu::kXmmYmmState | cpu::kZmmState;
   if ((cpu::xcr0Low() & state) != state) return false;
-  return (cpu::leaf(7).ebx & cpu::kAvx512) == cpu::kAvx512;
+  const unsigned wanted = cpu::kAvx2 | cpu::kAvx512;
+  return (cpu::leaf(7).ebx & wanted) == wanted;
 }
 
 }  // namespace noise
