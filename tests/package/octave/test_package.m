@@ -32,11 +32,12 @@ work = tempname();
 mkdir(work);
 confirm_recursive_rmdir(false);
 
-% function, its inputs at a known sample, the bits of its first output
+% function, its inputs at a known sample, the bits of the first element of
+% its first output (hex text, which every Octave version reads exactly)
 known = {
-  'cellnoise', {5, 0, 0, 0},          0x3FE4BC8BCFD5389E
-  'gradnoise', {3.14, 42, 7},         0x3FC18697DC92CF35
-  'simplex',   {12.25, -7.5, 3.125},  0x3FE6781880000000   % single 0x3F33C0C4
+  'cellnoise', {5, 0, 0, 0},          '3FE4BC8BCFD5389E'
+  'gradnoise', {3.14, 42, 7},         '3FC18697DC92CF35'
+  'simplex',   {12.25, -7.5, 3.125},  '3FE6781880000000'   % single 3F33C0C4
 };
 % calls over many samples: function, number of outputs, inputs
 t = (1:2000)';
@@ -97,7 +98,8 @@ try
           sprintf('%s resolves to %s, not the installed module', name, module));
     check(exist(fullfile(fileparts(module), [name '.m']), 'file') == 2, ...
           sprintf('%s.m is not installed beside the module', name));
-    check(bits(feval(name, inputs{:})) == expected, sprintf('%s: known value differs', name));
+    value = feval(name, inputs{:});
+    check(strcmpi(num2hex(value(1)), expected), sprintf('%s: known value differs', name));
     check(isequal(spread_bits(spread, name), reference{n}), ...
           sprintf('%s: the installed module differs from the build by bits', name));
     shown = evalc(sprintf('help %s', name));
