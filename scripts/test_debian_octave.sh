@@ -9,12 +9,16 @@
 #     `pkg install` built;
 #   - the end-to-end tests on the Octave modules that the project's build
 #     made on this machine (given folder, default build/octave), which must
-#     load in any Octave version.
+#     load in any Octave version;
+#   - the parallel-tiles test with that release's parallel package, in a
+#     network namespace whose only interface is loopback.
 #
 # Each tree is kept between runs, outside the clone, in
 # ${NOISE_CACHE_DIR:-/var/cache/noise-tests}/amd64-<suite>; when it is
 # missing it is made (mmdebstrap, under a minute and about 1 GB) in a
-# folder beside it and renamed when complete. Run as root.
+# folder beside it and renamed when complete. The tree gets the
+# /etc/hosts of an installed system, which mmdebstrap leaves out and the
+# cluster server needs to name the loopback address. Run as root.
 #   scripts/test_debian_octave.sh [build/octave]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +33,8 @@ for name in cellnoise gradnoise simplex; do
   fi
 done
 
+tiles_test=tests/package/octave/test_parallel_tiles.m
+
 # suite, its development package of Octave
 suites=("bullseye liboctave-dev" "trixie octave-dev")
 
@@ -36,11 +42,13 @@ status=0
 for entry in "${suites[@]}"; do
   read -r suite dev_package <<< "$entry"
   tree="$cache/amd64-$suite"
-  if [ ! -x "$tree/usr/bin/octave-cli" ]; then
+  if [ ! -x "$tree/usr/bin/octave-cli" ] || [ ! -f "$tree/etc/hosts" ]; then
     echo "debian: making the amd64 Debian $suite tree $tree (under a minute)"
     mkdir -p "$cache"
     rm -rf "$tree.tmp"
-    mmdebstrap --variant=apt --architectures=amd64 --include="octave,$dev_package,g++,make" \
+    mmdebstrap --variant=apt --architectures=amd64 \
+      --include="octave,$dev_package,g++,make,octave-parallel,iproute2" \
+      --customize-hook='printf "127.0.0.1\tlocalhost\n::1\t\tlocalhost\n" > "$1/etc/hosts"' \
       "$suite" "$tree.tmp" > "$cache/mmdebstrap-amd64-$suite.log" 2>&1 ||
       { tail -n 20 "$cache/mmdebstrap-amd64-$suite.log"; exit 1; }
     rm -rf "$tree"
@@ -59,10 +67,11 @@ for entry in "${suites[@]}"; do
   tarball="$(bash scripts/dist.sh "$work")"
   tarball_in_tree="$work_in_tree/$(basename "$tarball")"
   cp "$built_modules"/*.mex "$built_modules"/*.m "$work/built/"
-  for script in "${e2e_tests[@]}"; do
+  for script in "${e2e_tests[@]}" "$tiles_test"; do
     mkdir -p "$work/$(dirname "$script")"
     cp "$(dirname "$script")"/*.m "$work/$(dirname "$script")/"
   done
+  cp -r examples "$work/"
   octave=(chroot "$tree" /usr/bin/octave-cli --no-gui --norc --no-history --quiet)
   label="Octave $("${octave[@]}" --eval 'disp(OCTAVE_VERSION)') ($suite)"
 
@@ -95,6 +104,20 @@ for entry in "${suites[@]}"; do
           "${octave[@]}" || status=1
   run_e2e "$label: built here" "$logs/built" "$work_in_tree/built" "$work_in_tree" \
           "${octave[@]}" || status=1
+
+  echo "== $label: parallel tiles"
+  # A namespace of its own for the network (loopback alone), the mounts (the
+  # tree's /proc) and the processes (the server ends with the test).
+  if unshare --net --mount --pid --fork -- sh -c \
+       'ip link set lo up && mount -t proc proc "$1/proc" && exec chroot "$@"' sh \
+       "$tree" "${octave[@]:2}" --path "${package_dir#"$tree"}" \
+       "$work_in_tree/$tiles_test" > "$logs/parallel_tiles.log" 2>&1; then
+    grep '^test_parallel_tiles' "$logs/parallel_tiles.log" | sed "s/^/$label: /"
+  else
+    tail -n 10 "$logs/parallel_tiles.log"
+    echo "$label: test_parallel_tiles.m FAILED; see $logs/parallel_tiles.log"
+    status=1
+  fi
   rm -rf "$work"
 done
 exit "$status"
