@@ -134,6 +134,10 @@ function(noise_add_module)
   _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MEX_SUFFIX}")
   target_link_libraries(${MOD_NAME}_matlab PRIVATE mx mex)
   target_link_options(${MOD_NAME}_matlab PRIVATE ${NOISE_NO_UNDEFINED})
+  # No search path into this build: the host (MATLAB, or the programs of
+  # the tests, which link the stand-in libmx and libmex) has both libraries
+  # loaded before it opens a module, so the module runs as MATLAB ships it.
+  set_target_properties(${MOD_NAME}_matlab PROPERTIES SKIP_BUILD_RPATH ON)
 
   if(NOISE_HAVE_OCTAVE)
     _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex")
