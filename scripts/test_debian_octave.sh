@@ -64,7 +64,7 @@ for entry in "${suites[@]}"; do
   rm -rf "$work"
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$work/pkg" "$work/built"
-  tarball="$(bash scripts/dist.sh "$work")"
+  tarball="$(bash scripts/dist.sh --octave "$work")"
   tarball_in_tree="$work_in_tree/$(basename "$tarball")"
   cp "$built_modules"/*.mex "$built_modules"/*.m "$work/built/"
   for script in "${e2e_tests[@]}" "$tiles_test"; do
