@@ -42,8 +42,8 @@ install_missing() {
   $sudo apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 }
 
-# Octave's development files: octave-dev from Debian 12 and Ubuntu 22.10 on,
-# liboctave-dev before.
+# Octave's development files: octave-dev from Debian 12 on, liboctave-dev on
+# Debian 11; whichever this release has.
 octave_dev_package() {
   local name
   for name in octave-dev liboctave-dev; do
