@@ -16,6 +16,7 @@
 set -euo pipefail
 readelf="${READELF:-readelf}"
 objdump="${OBJDUMP:-objdump}"
+nm="${NM:-nm}"
 windows_objdump="${WINDOWS_OBJDUMP:-x86_64-w64-mingw32-objdump}"
 
 failed=0
@@ -68,9 +69,10 @@ for module in "$@"; do
                 sed 's/GLIBC_//' | sort -uV | tail -n 1)"
       if [ -n "$newest" ] && [ "$(printf '%s\n2.17\n' "$newest" | sort -V | tail -n 1)" != 2.17 ]; then
         fail "needs glibc $newest (newer than 2.17):" \
-             $("$objdump" -T "$module" | grep -oE '[^ ]*GLIBC_[0-9.]+[^ ]* +[^ ]+$' | sort -u)
+             $("$objdump" -T "$module" | grep -oE 'GLIBC_[0-9.]+\)? +[^ ]+$' |
+               awk '{ split(substr($1, 7), v, "."); if (v[1] + 0 > 2 || (v[1] + 0 == 2 && v[2] + 0 > 17)) print $NF }')
       fi
-      exports="$("$objdump" -T "$module" | awk '$2 ~ /g/ && $4 != "*UND*" { print $NF }')"
+      exports="$("$nm" -D --defined-only "$module" | awk '{ print $NF }')"
       [ "$(sort -u <<< "$exports")" = "$(entry_points | sort)" ] ||
         fail "exports" $exports "instead of" $(entry_points)
       ;;
