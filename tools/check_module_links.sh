@@ -70,7 +70,8 @@ for module in "$@"; do
       if [ -n "$newest" ] && [ "$(printf '%s\n2.17\n' "$newest" | sort -V | tail -n 1)" != 2.17 ]; then
         fail "needs glibc $newest (newer than 2.17):" \
              $("$objdump" -T "$module" | grep -oE 'GLIBC_[0-9.]+\)? +[^ ]+$' |
-               awk '{ split(substr($1, 7), v, "."); if (v[1] + 0 > 2 || (v[1] + 0 == 2 && v[2] + 0 > 17)) print $NF }')
+               awk '{ split(substr($1, 7), v, ".") }
+                    v[1] + 0 > 2 || (v[1] + 0 == 2 && v[2] + 0 > 17) { print $NF }')
       fi
       exports="$("$nm" -D --defined-only "$module" | awk '{ print $NF }')"
       [ "$(sort -u <<< "$exports")" = "$(entry_points | sort)" ] ||
