@@ -95,6 +95,7 @@ for entry in "${suites[@]}"; do
     tail -n 40 "$logs/pkg.log"
     echo "$label: pkg install or the test blocks failed; see $logs/pkg.log" >&2
     status=1
+    rm -rf "$work"
     continue
   fi
   package_dir="$(dirname "$(find "$work/pkg" -name cellnoise.mex)")"
