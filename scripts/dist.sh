@@ -10,10 +10,11 @@
 # src/Makefile and the flags of sources.txt (the project's own).
 #
 # The package holds DESCRIPTION, COPYING, INDEX, inst/ (the help file of
-# each module, and noise_fractal_sum.m) and src/ (sources.txt, exactly the
-# sources it lists, the headers of their folders and of the vector layer,
-# simd/, the host headers and the Makefile). A file that the list names and
-# this tree lacks is an error naming it.
+# each module, noise_fractal_sum.m, noise_tile.m and the help page noise.m)
+# and src/ (sources.txt, exactly the sources it lists, the headers of their
+# folders and of the vector layer, simd/, the host headers and the
+# Makefile). A file that the list names and this tree lacks is an error
+# naming it.
 #   scripts/dist.sh [--octave] [folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,12 +68,16 @@ for folder in $(awk '$1 == "source" { sub("/[^/]*$", "", $3); print $3 }' source
   mkdir -p "$package/src/$folder"
   cp "$folder"/*.h "$package/src/$folder/"
 done
-cp inst/noise_fractal_sum.m "$package/inst/"
+# The functions written in Octave's language, and the help page "noise".
+others=(noise_fractal_sum noise_tile noise)
+for name in "${others[@]}"; do
+  cp "inst/$name.m" "$package/inst/"
+done
 
 {
   echo "noise >> Procedural noise"
   echo "Procedural noise"
-  echo " ${modules[*]} noise_fractal_sum"
+  echo " ${modules[*]} ${others[*]}"
 } > "$package/INDEX"
 
 # The same tree gives the same bytes: fixed order, owner and times.

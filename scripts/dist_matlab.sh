@@ -5,7 +5,8 @@
 # cellnoise, simplex and gradnoise for Linux x86-64 (.mexa64, of build/)
 # and 64-bit Windows (.mexw64, the MinGW-w64 cross build of build-windows/,
 # its runtime linked in statically), their help files, noise_fractal_sum.m,
-# Contents.m, COPYING and README.txt (package/matlab/README.txt).
+# noise_tile.m, the help page noise.m, Contents.m, COPYING and README.txt
+# (package/matlab/README.txt).
 #
 # Both builds are brought up to date first (configured when missing), so
 # the modules are those that the builds' tests ran on. The modules' links
@@ -39,7 +40,7 @@ mkdir -p "$folder"
 for name in "${modules[@]}"; do
   cp "build/matlab/$name.mexa64" "build-windows/matlab/$name.mexw64" "inst/$name.m" "$folder/"
 done
-cp inst/noise_fractal_sum.m COPYING "$folder/"
+cp inst/noise_fractal_sum.m inst/noise_tile.m inst/noise.m COPYING "$folder/"
 sed "s/@VERSION@/$version/g" package/matlab/README.txt > "$folder/README.txt"
 # Contents.m: MATLAB's listing of the folder (help noise), from each
 # function's first help line.
@@ -47,7 +48,7 @@ sed "s/@VERSION@/$version/g" package/matlab/README.txt > "$folder/README.txt"
   echo "% Procedural noise, exact to the bit"
   echo "% Version $version $(date -u -d "$date" +%d-%b-%Y)"
   echo "%"
-  for name in "${modules[@]}" noise_fractal_sum; do
+  for name in "${modules[@]}" noise_fractal_sum noise_tile; do
     summary="$(grep -m 1 '^%[A-Z_]*  ' "inst/$name.m" | sed 's/^%[A-Z_]*  *//')"
     printf '%%   %-17s - %s\n' "$name" "$summary"
   done

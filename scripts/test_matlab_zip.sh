@@ -28,7 +28,8 @@ trap 'rm -rf "$unpacked"' EXIT
 expected="$(for name in cellnoise gradnoise simplex; do
               printf 'noise/%s.m\nnoise/%s.mexa64\nnoise/%s.mexw64\n' "$name" "$name" "$name"
             done
-            printf 'noise/%s\n' COPYING Contents.m README.txt noise_fractal_sum.m)"
+            printf 'noise/%s\n' COPYING Contents.m README.txt noise_fractal_sum.m noise_tile.m \
+                   noise.m)"
 listed="$(cd "$unpacked" && find . -type f | sed 's|^\./||')"
 if [ "$(LC_ALL=C sort <<< "$listed")" != "$(LC_ALL=C sort <<< "$expected")" ]; then
   echo "zip: the zip holds other files than expected:" >&2

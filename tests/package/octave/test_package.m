@@ -106,9 +106,11 @@ try
     check(~isempty(strfind(shown, [upper(name) '  '])), sprintf('help %s after pkg load', name));
     printf('test_package: %s installed, same bits as the build\n', name);
   end
-  % The package's own function comes with it.
-  check(strncmp(which('noise_fractal_sum'), install_folder, numel(install_folder)), ...
-        'noise_fractal_sum is not installed with the package');
+  % The package's own functions and its help page come with it.
+  for name = {'noise_fractal_sum', 'noise_tile', 'noise'}
+    check(strncmp(which(name{1}), install_folder, numel(install_folder)), ...
+          sprintf('%s is not installed with the package', name{1}));
+  end
 
   pkg('unload', 'noise');
   pkg('uninstall', '-local', 'noise');
