@@ -84,7 +84,7 @@ for entry in "${suites[@]}"; do
       pkg('install', '-local', '-verbose', '$tarball_in_tree');
       pkg('load', 'noise');
       failed = 0;
-      for name = {'cellnoise', 'simplex', 'gradnoise', 'noise_fractal_sum'}
+      for name = {'cellnoise', 'simplex', 'gradnoise', 'noise_fractal_sum', 'noise_tile'}
         [passed, all_blocks] = test(name{1}, 'quiet', stdout);
         printf('test %s: %d of %d passed\n', name{1}, passed, all_blocks);
         failed = failed + (passed ~= all_blocks || all_blocks == 0);
