@@ -76,7 +76,9 @@ function [pid, why] = start_server(folder)
   end
   [rc, out] = system(sprintf('cd "%s" && %s', folder, command));
   check(rc == 0, ['cannot start the cluster server: ' out]);
-  for wait = 1:50
+  % The server writes its pid file once it is up: on a loaded machine that
+  % may take many seconds, so the bound is generous.
+  for wait = 1:600
     if exist(pid_file, 'file')
       pid = str2double(fileread(pid_file));
       if pid > 0
@@ -85,7 +87,7 @@ function [pid, why] = start_server(folder)
     end
     pause(0.1);
   end
-  error('the cluster server wrote no pid file');
+  error('the cluster server wrote no pid file in 60 s');
 end
 
 % What the server has written to its error log this run ('' when none).
@@ -130,13 +132,9 @@ unwind_protect
     version = pkg('list', 'parallel'){1}.version;
     found = parcellfun(2, @(x) exist('parallel_tiles_example'), {1, 2}, ...
                        'ErrorHandler', @(e, varargin) -1, 'VerboseLevel', 0);
-    broken = '';
     if ~all(found == 2)
-      broken = 'its workers find no function on the caller''s path';
-    end
-    if ~isempty(broken)
-      printf('test_parallel_tiles: parcellfun route skipped: in parallel %s %s\n', ...
-             version, broken);
+      printf(['test_parallel_tiles: parcellfun route skipped: in parallel %s its ' ...
+              'workers find no function on the caller''s path\n'], version);
     else
       for tile_rows = [512 1000]
         F = parallel_tiles_example(n, @(fun, tiles) parcellfun(4, fun, tiles, ...
