@@ -49,7 +49,8 @@ check_elf() {  # <allowed NEEDED> <required NEEDED>
     grep -qx "$library" <<< "$needed" || fail "does not need $library"
   done
   if grep -qE '\((RPATH|RUNPATH)\)' <<< "$dynamic"; then
-    fail "has a run-time search path:" $(grep -E '\((RPATH|RUNPATH)\)' <<< "$dynamic" | sed 's/.*\[//; s/\]//')
+    fail "has a run-time search path:" \
+         $(grep -E '\((RPATH|RUNPATH)\)' <<< "$dynamic" | sed 's/.*\[//; s/\]//')
   fi
 }
 
@@ -67,7 +68,8 @@ for module in "$@"; do
       check_elf $'libmx.so\nlibmex.so\nlibm.so.6\nlibc.so.6' "libmx.so libmex.so"
       newest="$("$objdump" -T "$module" | { grep -o 'GLIBC_[0-9.]*' || true; } |
                 sed 's/GLIBC_//' | sort -uV | tail -n 1)"
-      if [ -n "$newest" ] && [ "$(printf '%s\n2.17\n' "$newest" | sort -V | tail -n 1)" != 2.17 ]; then
+      higher="$(printf '%s\n2.17\n' "${newest:-2.17}" | sort -V | tail -n 1)"
+      if [ "$higher" != 2.17 ]; then
         fail "needs glibc $newest (newer than 2.17):" \
              $("$objdump" -T "$module" | grep -oE 'GLIBC_[0-9.]+\)? +[^ ]+$' |
                awk '{ split(substr($1, 7), v, ".") }
@@ -81,8 +83,8 @@ for module in "$@"; do
       private="$("$windows_objdump" -p "$module")"
       imports="$(sed -n 's/^\s*DLL Name: //p' <<< "$private")"
       # The system's DLLs: the kernel's and the C runtime that Windows ships.
-      extra="$(grep -viE '^(libmx|libmex|kernel32|msvcrt|ucrtbase|advapi32|user32|ntdll|api-ms-win-[a-z0-9-]+)\.dll$' \
-               <<< "$imports" || true)"
+      system='kernel32|msvcrt|ucrtbase|advapi32|user32|ntdll|api-ms-win-[a-z0-9-]+'
+      extra="$(grep -viE "^(libmx|libmex|$system)\.dll\$" <<< "$imports" || true)"
       [ -z "$extra" ] || fail "imports" $extra
       for library in libmx.dll libmex.dll; do
         grep -qix "$library" <<< "$imports" || fail "does not import $library"

@@ -66,7 +66,8 @@ try
     reference{n} = spread_bits(spread, built{n, 1});
   end
 
-  [rc, out] = system(sprintf('bash "%s" --octave "%s"', fullfile(root, 'scripts', 'dist.sh'), work));
+  [rc, out] = system(sprintf('bash "%s" --octave "%s"', ...
+                             fullfile(root, 'scripts', 'dist.sh'), work));
   check(rc == 0, ['dist.sh failed: ' out]);
   tarball = strtrim(out);
   check(exist(tarball, 'file') == 2, ['no tarball at ' tarball]);
