@@ -30,7 +30,7 @@ elseif(CMAKE_CROSSCOMPILING)
   set(_noise_octave_absent "the build is a cross build and this machine's Octave is not the target's")
 else()
   find_program(NOISE_MKOCTFILE NAMES mkoctfile)
-  set(_noise_octave_absent "Octave's development files, package octave-dev, were not found")
+  set(_noise_octave_absent "Octave's development files, package octave-dev (liboctave-dev on Debian 11), were not found")
 endif()
 if(NOISE_MKOCTFILE AND NOT CMAKE_CROSSCOMPILING AND NOT _noise_octave_off)
   execute_process(COMMAND ${NOISE_MKOCTFILE} -p INCFLAGS
