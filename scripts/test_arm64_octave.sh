@@ -45,7 +45,7 @@ work="$tree$work_in_tree"
 rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pkg" "$work/tests"
-tarball="$(bash scripts/dist.sh "$work")"
+tarball="$(bash scripts/dist.sh --octave "$work")"
 tarball_in_tree="$work_in_tree/$(basename "$tarball")"
 for script in "${e2e_tests[@]}"; do
   mkdir -p "$work/$(dirname "$script")"

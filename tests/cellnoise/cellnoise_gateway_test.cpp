@@ -12,6 +12,7 @@
 #include "cellnoise/cellular_tables.h"
 #include "host/standin/module_loader.h"
 #include "tests/support/bits.h"
+#include "tests/support/module_path.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 class CellnoiseGateway : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    module_ =
-        new standin::Module(NOISE_MATLAB_MODULE_DIR "/cellnoise" NOISE_MATLAB_MODULE_SUFFIX);
+    module_ = new standin::Module(testing_modules::modulePath("cellnoise"));
   }
   static void TearDownTestSuite() { delete module_; }
 
