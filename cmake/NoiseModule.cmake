@@ -8,7 +8,12 @@
 #                         host provides both for the tests);
 #   octave/<name>.mex     the same sources against GNU Octave's own mex.h,
 #                         when Octave's development files are installed for
-#                         the machine the modules are built for.
+#                         the machine the modules are built for;
+#   oct/<name>.oct        the same sources as an Octave oct-file, over the
+#                         host layer of host/octave/, with the module's help
+#                         file as its docstring; built where octave/ is.
+# octave/ and oct/ are folders of their own: in one folder Octave would
+# take the .oct and hide the .mex.
 # Each form exports exactly the named symbols. noise_add_module_library
 # makes a static library of the listed sources of the named modules,
 # compiled for the MATLAB interface, for the tests and tools to link.
@@ -30,31 +35,22 @@ elseif(CMAKE_CROSSCOMPILING)
   set(_noise_octave_absent "the build is a cross build and this machine's Octave is not the target's")
 else()
   find_program(NOISE_MKOCTFILE NAMES mkoctfile)
-  set(_noise_octave_absent "Octave's development files, package octave-dev, were not found")
+  set(_noise_octave_absent "Octave's development files, package octave-dev (liboctave-dev on Debian 11), were not found")
 endif()
 if(NOISE_MKOCTFILE AND NOT CMAKE_CROSSCOMPILING AND NOT _noise_octave_off)
   execute_process(COMMAND ${NOISE_MKOCTFILE} -p INCFLAGS
                   OUTPUT_VARIABLE _oct_incflags OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE _oct_rc1)
-  execute_process(COMMAND ${NOISE_MKOCTFILE} -p OCTLIBDIR
-                  OUTPUT_VARIABLE _oct_libdir OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE _oct_rc2)
-  execute_process(COMMAND ${NOISE_MKOCTFILE} -p OCTAVE_LIBS
-                  OUTPUT_VARIABLE _oct_libs OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE _oct_rc3)
   separate_arguments(_oct_incflags UNIX_COMMAND "${_oct_incflags}")
-  separate_arguments(_oct_libs UNIX_COMMAND "${_oct_libs}")
   set(_oct_includes "")
   foreach(_flag IN LISTS _oct_incflags)
     string(REGEX REPLACE "^-I" "" _dir "${_flag}")
     list(APPEND _oct_includes "${_dir}")
   endforeach()
   find_file(NOISE_OCTAVE_MEX_H mex.h PATHS ${_oct_includes} NO_DEFAULT_PATH)
-  if(_oct_rc1 EQUAL 0 AND _oct_rc2 EQUAL 0 AND _oct_rc3 EQUAL 0 AND NOISE_OCTAVE_MEX_H)
+  if(_oct_rc1 EQUAL 0 AND NOISE_OCTAVE_MEX_H)
     set(NOISE_HAVE_OCTAVE ON)
     set(NOISE_OCTAVE_INCLUDES ${_oct_includes})
-    set(NOISE_OCTAVE_LIBDIR ${_oct_libdir})
-    set(NOISE_OCTAVE_LIBS ${_oct_libs})
   endif()
 endif()
 if(NOISE_HAVE_OCTAVE)
@@ -143,11 +139,48 @@ function(noise_add_module)
   _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MEX_SUFFIX}")
   target_link_libraries(${MOD_NAME}_matlab PRIVATE mx mex)
   target_link_options(${MOD_NAME}_matlab PRIVATE ${NOISE_NO_UNDEFINED})
+  # No search path into this build: the host (MATLAB, or the programs of
+  # the tests, which link the stand-in libmx and libmex) has both libraries
+  # loaded before it opens a module, so the module runs as MATLAB ships it.
+  set_target_properties(${MOD_NAME}_matlab PROPERTIES SKIP_BUILD_RPATH ON)
 
   if(NOISE_HAVE_OCTAVE)
     _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex")
     noise_link_octave(${MOD_NAME}_octave)
+    _noise_oct_form(${MOD_NAME})
   endif()
+endfunction()
+
+# The oct-file form: the module's sources, the Octave host layer and the
+# DEFUN_DLD entry, whose docstring is made from inst/<name>.m. The entry's
+# installer is the one symbol the oct-file exports.
+find_program(NOISE_AWK NAMES awk gawk mawk)
+function(_noise_oct_form name)
+  if(NOT NOISE_AWK)
+    message(FATAL_ERROR "The oct-file modules need awk to make their help text")
+  endif()
+  set(_doc_dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_oct_doc")
+  set(_doc "${_doc_dir}/module_doc.h")
+  set(_help "${PROJECT_SOURCE_DIR}/inst/${name}.m")
+  set(_awk "${PROJECT_SOURCE_DIR}/host/octave/help_doc.awk")
+  add_custom_command(OUTPUT "${_doc}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${_doc_dir}"
+    COMMAND ${NOISE_AWK} -v name=${name} -v "out=${_doc}" -f "${_awk}" "${_help}"
+    DEPENDS "${_help}" "${_awk}"
+    COMMENT "Help text of the ${name} oct-file"
+    VERBATIM)
+  set(_sources ${NOISE_MODULE_SOURCES_${name}}
+               "${PROJECT_SOURCE_DIR}/host/octave/oct_call.cpp"
+               "${PROJECT_SOURCE_DIR}/host/octave/oct_entry.cpp" "${_doc}")
+  add_library(${name}_oct MODULE ${_sources})
+  target_compile_definitions(${name}_oct PRIVATE NOISE_HOST_OCT_FILE)
+  target_include_directories(${name}_oct PRIVATE "${_doc_dir}")
+  target_link_libraries(${name}_oct PRIVATE noise_host)
+  set_target_properties(${name}_oct PROPERTIES
+    PREFIX "" SUFFIX ".oct" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/oct")
+  noise_link_octave(${name}_oct)
+  add_dependencies(modules ${name}_oct)
 endfunction()
 
 function(noise_add_module_library target)
@@ -164,12 +197,15 @@ function(noise_add_module_library target)
 endfunction()
 
 # noise_link_octave(<target>): builds <target> against GNU Octave's mex.h and
-# links it with Octave's libraries, as every Octave module is.
+# links it as mkoctfile links a MEX file: against none of Octave's libraries
+# and with no run-time search path, so that the host's symbols resolve from
+# whichever Octave loads the module and it loads in any Octave version.
 function(noise_link_octave target)
   target_include_directories(${target} SYSTEM PRIVATE ${NOISE_OCTAVE_INCLUDES})
-  target_link_directories(${target} PRIVATE ${NOISE_OCTAVE_LIBDIR})
-  target_link_libraries(${target} PRIVATE ${NOISE_OCTAVE_LIBS})
-  if(NOT APPLE AND NOT WIN32)
+  set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH ON)
+  if(APPLE)
+    target_link_options(${target} PRIVATE "-Wl,-undefined,dynamic_lookup")
+  elseif(NOT WIN32)
     target_link_options(${target} PRIVATE "-Wl,-Bsymbolic")
   endif()
 endfunction()

@@ -56,8 +56,9 @@
 %   F1 / 8.7005 never exceeds 1.
 %
 %   Tiling: the field of points does not repeat. For a loop, sample a
-%   circle; for a picture that tiles, blend shifted copies (README, "Tiles
-%   and loops").
+%   circle ("help noise"); for a picture that tiles, NOISE_TILE blends
+%   shifted copies, as in
+%     F = noise_tile(@(x, y, z) cellnoise(1, x, y, z), 256, 16);
 %
 %   Determinism: CELLNOISE is a pure function of its inputs, with no seed and
 %   no state. The same coordinates give the same values, bit for bit, on
@@ -78,18 +79,31 @@
 %
 %   Errors: a bad call is refused before any output is made, with a fixed
 %   message such as 'The maximum number of levels is 5' or
-%   'Input 3 must be the same size as input 2.'. Coordinates must be full
-%   (not sparse), real and of class double: convert with double(...). A
-%   scalar Y or Z is not expanded: write 0.5 + 0 * X for a constant.
+%   'Input 3 must be the same size as input 2.'. What may surprise:
+%     - single, integer and logical coordinates are refused with
+%       'Input 2 must be a noncomplex double array.': the word that matters
+%       is "double"; convert with double(X).
+%     - a scalar Y or Z is not expanded ('Input 3 must be the same size as
+%       input 2.'): write 0.5 + 0 * X, or repmat(0.5, size(X)).
+%     - LEVELS is truncated toward zero to a 32-bit integer first, and a
+%       value that does not fit (Inf, 1e10, 2^31) or NaN becomes -2^31:
+%       these give 'The number of levels must be > 0', not 'The maximum
+%       number of levels is 5'.
+%     - the limit of a call depends on LEVELS: numel(X) * LEVELS may not
+%       exceed 2147483647, else 'Input 2 has too many elements.'; at
+%       LEVELS 5 that is 429496729 samples (a 20724 x 20724 grid). Cut
+%       larger fields into tiles ("help noise").
 %
-%   Memory and time: each output holds numel(X) * LEVELS doubles, and a
-%   call holds each output about twice at its peak in Octave: plan
-%   16 * numel(X) * LEVELS bytes per output asked for, beyond the inputs.
-%   LEVELS 5 with five outputs on a 2048 x 2048 grid makes 0.84 GB of
-%   outputs and peaks at 1.75 GB resident. A call cannot be interrupted
-%   with Ctrl-C until it returns; LEVELS 5 with five outputs on 4096 x 4096
-%   random samples took 6 to 10 s here. Cut large jobs into tiles of rows
-%   (README, "Large fields").
+%   Memory and time: each output holds numel(X) * LEVELS doubles. In Octave
+%   the package's module (an oct-file) holds little more than its outputs at
+%   its peak: plan 8 * numel(X) * LEVELS bytes per output asked for, beyond
+%   the inputs; a MEX build holds each output about twice (16 * numel(X) *
+%   LEVELS bytes), as Octave's MEX interface copies it. LEVELS 5 with five
+%   outputs on a 2048 x 2048 grid makes 0.84 GB of outputs and peaks at
+%   0.93 GB resident as an oct-file, 1.75 GB as a MEX file. A call cannot be
+%   interrupted with Ctrl-C until it returns; LEVELS 5 with five outputs on
+%   4096 x 4096 random samples took 6 to 10 s here. Cut large jobs into
+%   tiles of rows ("help noise" shows how, with the same bits as one call).
 %
 %   Example: Voronoi cells and their borders on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 20, 256));
@@ -104,20 +118,21 @@
 %     [~, B] = cellnoise(1, X + 1000, Y + 1000);
 %     assert(isempty(intersect(A(:), B(:))));   % no point in common
 %
-%   See also SIMPLEX, GRADNOISE.
+%   See also SIMPLEX, GRADNOISE, NOISE_TILE, NOISE.
 
 % Tests, run by Octave's "test cellnoise"; MATLAB reads them as comments.
 %
 %!shared bits
-%! bits = @(v) typecast (double (v(:)), "uint64");
+%! ## Bit patterns as 32-bit halves: exact in assert on every Octave version.
+%! bits = @(v) typecast (double (v(:)), "uint32");
 %
 % The five nearest feature points of the origin, nearest first.
 %!test
 %! [d, id, dx, dy, dz] = cellnoise (5, 0, 0, 0);
 %! assert (size (d), [1 1 5]);
-%! assert (bits (d), uint64 ([0x3FE4BC8BCFD5389E; 0x3FF2EF9764C196B1; ...
-%!                            0x3FF69F2FB04744FB; 0x3FF8C4423F6D2CE4; ...
-%!                            0x3FF8F534176F725B]));
+%! assert (bits (d), bits (hex2num ({"3FE4BC8BCFD5389E"; "3FF2EF9764C196B1"; ...
+%!                                    "3FF69F2FB04744FB"; "3FF8C4423F6D2CE4"; ...
+%!                                    "3FF8F534176F725B"})));
 %! assert (id(:), [779667506; 2226598506; 3711896046; 372865459; 3072618700]);
 %! assert (bits ([dx(1) dy(1) dz(1)]), ...
 %!         bits ([-0.17263397601792504 -0.11249499500282487 -0.6143834106118875]));
@@ -133,7 +148,7 @@
 % Samples that find no feature point.
 %!test
 %! [d, id, dx, dy, dz] = cellnoise (2, [NaN Inf -Inf 6e9], [0 0 0 0], [0 0 0 0]);
-%! assert (all (bits (d) == 0x40A39F3B71636F8F));
+%! assert (bits (d), bits (hex2num (repmat ("40A39F3B71636F8F", 8, 1))));
 %! assert (all (id(:) == 0));
 %! assert (all (isnan ([dx(:); dy(:); dz(:)])));
 %

@@ -15,8 +15,14 @@
 #      without AVX (qemu-x86_64 -cpu qemu64);
 #   8. installs the package in an arm64 Octave and runs the end-to-end tests
 #      there (an arm64 Debian tree under QEMU, kept in a cache folder);
-#   9. cross builds for Windows with MinGW-w64 and runs the tests and
-#      kernel_digest under Wine, digests equal to native.
+#   9. installs the package in the Octaves of Debian 11 (6.2) and 13 (9.4)
+#      and runs its test blocks, the end-to-end tests on its modules and on
+#      this build's Octave modules, and the parallel-tiles test there (amd64
+#      Debian trees, kept in the cache folder);
+#  10. cross builds for Windows with MinGW-w64 and runs the tests and
+#      kernel_digest under Wine, digests equal to native;
+#  11. writes the MATLAB zip of ready-built modules (scripts/dist.sh), unpacks
+#      it and runs the gateway tests on its modules, natively and under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${NOISE_JOBS:-$(nproc)}"
@@ -55,6 +61,12 @@ bash scripts/test_no_avx.sh
 step "the package in an arm64 Octave"
 bash scripts/test_arm64_octave.sh
 
+step "the package and this build's modules in the Octaves of Debian 11 and 13"
+bash scripts/test_debian_octave.sh build/octave
+
 step "Windows cross build, tests under Wine"
 bash scripts/test_windows.sh build/tools/kernel_digest/kernel_digest
+
+step "the MATLAB zip, its modules tested unpacked"
+bash scripts/test_matlab_zip.sh
 step "all passed"

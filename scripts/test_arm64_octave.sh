@@ -45,7 +45,7 @@ work="$tree$work_in_tree"
 rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pkg" "$work/tests"
-tarball="$(bash scripts/dist.sh "$work")"
+tarball="$(bash scripts/dist.sh --octave "$work")"
 tarball_in_tree="$work_in_tree/$(basename "$tarball")"
 for script in "${e2e_tests[@]}"; do
   mkdir -p "$work/$(dirname "$script")"
@@ -72,7 +72,7 @@ echo "== arm64 Octave: pkg install of the package"
 log="$logs/pkg.log"
 head -n 1 "$log" | sed 's/^/arm64: Octave for /'
 no_x86_flags "the package" "$log"
-package_dir="$(dirname "$(find "$work/pkg/share" -name cellnoise.mex)")"
+package_dir="$(dirname "$(find "$work/pkg/share" -name cellnoise.oct)")"
 package_dir_in_tree="${package_dir#"$tree"}"
 
 echo "== arm64 Octave: build_noise.m"

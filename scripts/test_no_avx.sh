@@ -36,7 +36,7 @@ sed -i 's/\.o\(g++\|c++\|clang++\) -c /.o\n\1 -c /g' "$out/build_noise.log"
 check_o0 build_noise.m "$out/build_noise.log"
 
 echo "== modules at -O0 by the Octave package"
-tarball="$(bash scripts/dist.sh "$out/dist")"
+tarball="$(bash scripts/dist.sh --octave "$out/dist")"
 mkdir -p "$out/pkg"
 CXXFLAGS=-O0 "${octave[@]}" --eval "
   pkg('prefix', '$out/pkg/share', '$out/pkg/lib');
@@ -45,7 +45,7 @@ CXXFLAGS=-O0 "${octave[@]}" --eval "
   pkg('install', '-local', '-verbose', '$tarball');" > "$out/pkg.log" 2>&1 ||
   { cat "$out/pkg.log"; exit 1; }
 check_o0 "the package" "$out/pkg.log"
-package_dir="$(dirname "$(find "$out/pkg/share" -name cellnoise.mex)")"
+package_dir="$(dirname "$(find "$out/pkg/share" -name cellnoise.oct)")"
 
 status=0
 for set in "build_noise:$out/build_noise" "package:$package_dir"; do

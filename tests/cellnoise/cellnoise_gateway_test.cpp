@@ -13,6 +13,7 @@
 #include "host/standin/module_loader.h"
 #include "tests/support/bits.h"
 #include "tests/support/host_sizes.h"
+#include "tests/support/module_path.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 class CellnoiseGateway : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    module_ =
-        new standin::Module(NOISE_MATLAB_MODULE_DIR "/cellnoise" NOISE_MATLAB_MODULE_SUFFIX);
+    module_ = new standin::Module(testing_modules::modulePath("cellnoise"));
   }
   static void TearDownTestSuite() { delete module_; }
 

@@ -17,6 +17,7 @@
 #include "host/standin/standin.h"
 #include "tests/support/bits.h"
 #include "tests/support/host_sizes.h"
+#include "tests/support/module_path.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ const standin::Module& module(const std::string& name) {
   static std::map<std::string, std::unique_ptr<standin::Module>> loaded;
   auto& slot = loaded[name];
   if (!slot) {
-    slot = std::make_unique<standin::Module>(NOISE_MATLAB_MODULE_DIR "/" + name +
-                                             NOISE_MATLAB_MODULE_SUFFIX);
+    slot = std::make_unique<standin::Module>(testing_modules::modulePath(name));
   }
   return *slot;
 }

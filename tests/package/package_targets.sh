@@ -23,8 +23,8 @@ check() {  # target, variants expected, flags of every source expected
 }
 
 common="-std=c++17 -ffp-contract=off -fno-fast-math"
-check x86_64-linux-gnu "plain sse2 avx2" "$common"
-check x86_64-w64-mingw32 "plain sse2 avx2" "$common"
+check x86_64-linux-gnu "plain sse2 avx2 avx512" "$common"
+check x86_64-w64-mingw32 "plain sse2 avx2 avx512" "$common"
 check aarch64-linux-gnu "plain neon" "$common"
 check arm64-apple-darwin23.4.0 "plain neon" "$common"
 check arm-linux-gnueabihf "plain" "$common"
