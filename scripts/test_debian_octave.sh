@@ -98,7 +98,7 @@ for entry in "${suites[@]}"; do
     rm -rf "$work"
     continue
   fi
-  package_dir="$(dirname "$(find "$work/pkg" -name cellnoise.mex)")"
+  package_dir="$(dirname "$(find "$work/pkg" -name cellnoise.oct)")"
 
   echo "== $label: end-to-end tests"
   run_e2e "$label: package" "$logs/package" "${package_dir#"$tree"}" "$work_in_tree" \

@@ -110,10 +110,7 @@ folder = '';
 connections = [];
 unwind_protect
   try
-    if exist('cellnoise') ~= 3
-      printf('test_parallel_tiles: cellnoise is not built, skipped\n');
-      exit(0);
-    end
+    check(exist('cellnoise') == 3, 'cellnoise is not on the path');
     check(~isempty(pkg('list', 'parallel')), ...
           'the parallel package is not installed (Debian package octave-parallel)');
     pkg load parallel
