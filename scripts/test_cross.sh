@@ -6,7 +6,8 @@
 #     kernel_digest;
 #   s390x (big-endian), riscv64, ppc64el and mips64el: the modules and
 #     kernel_digest;
-# and the digest lines of each under QEMU must equal the native build's.
+# and the digest lines of each under QEMU must equal the native build's;
+# and an i686 compile without SSE2 arithmetic must stop.
 #   scripts/test_cross.sh [native kernel_digest, default build/tools/kernel_digest/kernel_digest]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,6 +49,17 @@ cross_digest() {
   echo "$name: kernel_digest under $qemu gives the native lines:"
   sed 's/^/  /' "$logs/$name.digest"
 }
+
+# x87 arithmetic is wider than double: without the list's SSE2 flags a
+# 32-bit x86 compile must stop at the sources' own check.
+echo "== i686 without SSE2 arithmetic"
+if i686-linux-gnu-g++ -std=c++17 -fsyntax-only -I. gradient/gradient_kernel.cpp \
+     2> "$logs/i686-x87.log" ||
+   ! grep -q "must be evaluated in their own precision" "$logs/i686-x87.log"; then
+  echo "i686: an x87 compile did not stop at the evaluation check" >&2
+  exit 1
+fi
+echo "i686: an x87 compile stops: $(grep -m1 -o 'float and double must.*precision' "$logs/i686-x87.log")"
 
 for target in "${targets[@]}"; do
   IFS='|' read -r name triple qemu runs <<< "$target"
