@@ -44,15 +44,10 @@ for entry in "${suites[@]}"; do
   tree="$cache/amd64-$suite"
   if [ ! -x "$tree/usr/bin/octave-cli" ] || [ ! -f "$tree/etc/hosts" ]; then
     echo "debian: making the amd64 Debian $suite tree $tree (under a minute)"
-    mkdir -p "$cache"
-    rm -rf "$tree.tmp"
-    mmdebstrap --variant=apt --architectures=amd64 \
+    make_tree "$tree" "$cache/mmdebstrap-amd64-$suite.log" --variant=apt --architectures=amd64 \
       --include="octave,$dev_package,g++,make,octave-parallel,iproute2" \
       --customize-hook='printf "127.0.0.1\tlocalhost\n::1\t\tlocalhost\n" > "$1/etc/hosts"' \
-      "$suite" "$tree.tmp" > "$cache/mmdebstrap-amd64-$suite.log" 2>&1 ||
-      { tail -n 20 "$cache/mmdebstrap-amd64-$suite.log"; exit 1; }
-    rm -rf "$tree"
-    mv "$tree.tmp" "$tree"
+      "$suite"
   fi
 
   # The run's files inside the tree, removed at the end; its logs in the clone.
