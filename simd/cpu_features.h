@@ -1,9 +1,9 @@
 // Whether this processor and its operating system can run AVX2 or AVX-512
-// code, asked
-// of the processor on every call: nothing is cached and nothing runs at
-// load time. CPUID says what the processor has; XGETBV says whether the
-// operating system saves the XMM and YMM registers across context switches.
-// Elsewhere the answer is no.
+// code, asked of the processor on every call: nothing is cached and nothing
+// runs at load time. CPUID says what the processor has; XGETBV says whether
+// the operating system saves the registers that the instruction set uses
+// (XMM and YMM; for AVX-512 also the opmask and ZMM registers) across
+// context switches. Elsewhere than on x86-64 the answer is no.
 #ifndef NOISE_SIMD_CPU_FEATURES_H
 #define NOISE_SIMD_CPU_FEATURES_H
 
@@ -62,27 +62,25 @@ inline unsigned xcr0Low() {
 }
 #endif
 
+// Whether the processor has AVX and every leaf-7 EBX feature of `features`,
+// and the operating system saves every XCR0 register state of `state`.
+inline bool hasAvxFeatures(unsigned state, unsigned features) {
+  if (highestLeaf() < 7) return false;
+  const Registers leaf1 = leaf(1);
+  if ((leaf1.ecx & kOsXsave) == 0 || (leaf1.ecx & kAvx) == 0) return false;
+  // XGETBV may run only where OSXSAVE is set.
+  if ((xcr0Low() & state) != state) return false;
+  return (leaf(7).ebx & features) == features;
+}
+
 }  // namespace cpu
 
-inline bool cpuHasAvx2() {
-  if (cpu::highestLeaf() < 7) return false;
-  const cpu::Registers features = cpu::leaf(1);
-  if ((features.ecx & cpu::kOsXsave) == 0 || (features.ecx & cpu::kAvx) == 0) return false;
-  // XGETBV may run only where OSXSAVE is set.
-  if ((cpu::xcr0Low() & cpu::kXmmYmmState) != cpu::kXmmYmmState) return false;
-  return (cpu::leaf(7).ebx & cpu::kAvx2) != 0;
-}
+inline bool cpuHasAvx2() { return cpu::hasAvxFeatures(cpu::kXmmYmmState, cpu::kAvx2); }
 
 // AVX-512 F, DQ, BW and VL, with the operating system saving the opmask and
 // ZMM registers besides the XMM and YMM ones.
 inline bool cpuHasAvx512() {
-  if (cpu::highestLeaf() < 7) return false;
-  const cpu::Registers features = cpu::leaf(1);
-  if ((features.ecx & cpu::kOsXsave) == 0 || (features.ecx & cpu::kAvx) == 0) return false;
-  const unsigned state = cpu::kXmmYmmState | cpu::kZmmState;
-  if ((cpu::xcr0Low() & state) != state) return false;
-  const unsigned wanted = cpu::kAvx2 | cpu::kAvx512;
-  return (cpu::leaf(7).ebx & wanted) == wanted;
+  return cpu::hasAvxFeatures(cpu::kXmmYmmState | cpu::kZmmState, cpu::kAvx2 | cpu::kAvx512);
 }
 
 }  // namespace noise
