@@ -4,7 +4,6 @@
 
 #include "cellnoise/cellular_block.h"
 
-
 namespace noise {
 
 void cellularNoiseIntoBlock(const double* xs, const double* ys, const double* zs,

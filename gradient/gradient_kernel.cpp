@@ -3,7 +3,6 @@
 #include "gradient/gradient_kernel.h"
 
 #include <cmath>
-#include <limits>
 
 #include "gradient/permutation.h"
 #include "simd/int32.h"

@@ -2,8 +2,6 @@
 
 #include "gradient/simplex_kernel.h"
 
-#include <limits>
-
 #include "gradient/permutation.h"
 #include "simd/int32.h"
 #include "simd/result_nan.h"
