@@ -26,11 +26,12 @@ function varargout = build_noise(outdir, varargin)
 %
 %   Every compile ends with the flags of sources.txt for the compiler: with
 %   GCC and Clang -std=c++17 -ffp-contract=off -fno-fast-math (and -msse2
-%   -mfpmath=sse on 32-bit x86), and -mavx2 -mno-fma for the AVX2 sources on
-%   x86-64 alone; with MSVC, and Intel's compiler on Windows, /std:c++17
-%   /fp:precise, and /arch:AVX2 for the AVX2 sources. So compiler flags such
-%   as -march=native or -O3 cannot fuse multiply-adds and change the
-%   results' bits. In MATLAB they go into the optimisation flags as well
+%   -mfpmath=sse on 32-bit x86), and on x86-64 alone -mavx2 -mno-fma for the
+%   AVX2 sources and -mavx512f -mavx512dq -mavx512bw -mavx512vl for the
+%   AVX-512 ones; with MSVC, and Intel's compiler on Windows, /std:c++17
+%   /fp:precise, and /arch:AVX2 and /arch:AVX512 for those sources. So
+%   compiler flags such as -march=native or -O3 cannot fuse multiply-adds
+%   and change the results' bits. In MATLAB they go into the optimisation flags as well
 %   (CXXOPTIMFLAGS, or OPTIMFLAGS where the compiler reads COMPFLAGS), which
 %   MATLAB's compile line puts last. In Octave the flags in CXXFLAGS (else
 %   mkoctfile's own) come first, so CXXFLAGS=-O0 builds without
