@@ -57,12 +57,14 @@
 %     loop = cellnoise(1, r * cos(t), r * sin(t), 0.5 + 0 * t);
 %
 %   Large fields. Each output holds numel(X) doubles (CELLNOISE:
-%   numel(X) * LEVELS), and Octave holds each about twice at the peak of a
-%   call: plan 16 bytes per sample beyond the inputs for GRADNOISE and
-%   SIMPLEX, 16 * LEVELS per output asked for of CELLNOISE. A call cannot
-%   be interrupted with Ctrl-C until it returns. One call takes at most
-%   2147483647 samples (CELLNOISE: samples times LEVELS), else "Input 1 has
-%   too many elements." (CELLNOISE: "Input 2 ..."). Every function is a
+%   numel(X) * LEVELS). The package's modules (oct-files) hold little more
+%   than their outputs at the peak of a call: plan 8 bytes per sample
+%   beyond the inputs for GRADNOISE and SIMPLEX, 8 * LEVELS per output
+%   asked for of CELLNOISE. In Octave a MEX build holds each output about
+%   twice, as Octave's MEX interface copies it: 16 and 16 * LEVELS. A call
+%   cannot be interrupted with Ctrl-C until it returns. One call takes at
+%   most 2147483647 samples (CELLNOISE: samples times LEVELS), else "Input 1
+%   has too many elements." (CELLNOISE: "Input 2 ..."). Every function is a
 %   pure function of the coordinates, so a field cut into tiles of rows,
 %   computed call by call and put back together, is bit for bit the field
 %   of one call; each call stays short and small, and Ctrl-C works between
