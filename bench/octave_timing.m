@@ -265,7 +265,7 @@ if ~isempty(form_pairs)
 end
 for p = 1:numel(patterns) * ~isempty(form_pairs)
   X = patterns(p).X; Y = patterns(p).Y; Z = patterns(p).Z;
-  calls = cell(0, 5);  % label, oct call, MEX call, outputs' bytes
+  calls = cell(0, 4);  % label, oct call, MEX call, outputs' bytes
   for k = 1:rows(form_pairs)
     [oct_name, mex_name] = form_pairs{k, :};
     if strcmp(oct_name, 'cellnoise')
@@ -274,16 +274,16 @@ for p = 1:numel(patterns) * ~isempty(form_pairs)
           calls(end + 1, :) = {sprintf('cellnoise L%d O%d', levels, outputs), ...
               @() call_cellnoise(str2func(oct_name), levels, outputs, X, Y, Z), ...
               @() call_cellnoise(str2func(mex_name), levels, outputs, X, Y, Z), ...
-              8 * n * levels * outputs, []};
+              8 * n * levels * outputs};
         end
       end
     else
       calls(end + 1, :) = {oct_name, @() feval(oct_name, X, Y, Z), ...
-                           @() feval(mex_name, X, Y, Z), 8 * n, []};
+                           @() feval(mex_name, X, Y, Z), 8 * n};
     end
   end
   for c = 1:rows(calls)
-    [label, oct_call, mex_call, bytes] = calls{c, 1:4};
+    [label, oct_call, mex_call, bytes] = calls{c, :};
     [t_oct, t_mex] = alternating_medians(oct_call, mex_call, repetitions);
     printf('%-38s %10.2f %10.2f %10.2f %10.2f %10.2f\n', [patterns(p).name '/' label], ...
            1e9 * t_oct / n, 1e9 * t_mex / n, t_mex / t_oct, peak_of(oct_call) / bytes, ...
