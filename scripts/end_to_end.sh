@@ -40,3 +40,30 @@ make_tree() {
   rm -rf "$tree"
   mv "$tree.tmp" "$tree"
 }
+
+# copy_tests <folder> <script>...
+# Copies the Octave files of each test script's folder to the same relative
+# folder under <folder>, so that the scripts run from there with their
+# helpers beside them.
+copy_tests() {
+  local folder="$1" script
+  shift
+  for script in "$@"; do
+    mkdir -p "$folder/$(dirname "$script")"
+    cp "$(dirname "$script")"/*.m "$folder/$(dirname "$script")/"
+  done
+}
+
+# pkg_install_code <folder> <tarball>
+# Prints the Octave code that installs the package <tarball> into a prefix
+# of its own in <folder>/pkg, with its package lists there, so that the
+# Octave's own packages stay as they are. Both paths as that Octave sees
+# them.
+pkg_install_code() {
+  cat <<CODE
+pkg('prefix', '$1/pkg/share', '$1/pkg/lib');
+pkg('local_list', '$1/pkg/local_list');
+pkg('global_list', '$1/pkg/global_list');
+pkg('install', '-local', '-verbose', '$2');
+CODE
+}

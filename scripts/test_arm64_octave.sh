@@ -42,10 +42,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pkg" "$work/tests"
 tarball="$(bash scripts/dist.sh --octave "$work")"
 tarball_in_tree="$work_in_tree/$(basename "$tarball")"
-for script in "${e2e_tests[@]}"; do
-  mkdir -p "$work/$(dirname "$script")"
-  cp "$(dirname "$script")"/*.m "$work/$(dirname "$script")/"
-done
+copy_tests "$work" "${e2e_tests[@]}"
 octave=(chroot "$tree" /usr/bin/octave-cli --no-gui --norc --no-history --quiet)
 
 # The list's x86 flags go to no compile for arm64.
@@ -59,10 +56,7 @@ no_x86_flags() {
 echo "== arm64 Octave: pkg install of the package"
 "${octave[@]}" --eval "
   disp(computer('arch'));
-  pkg('prefix', '$work_in_tree/pkg/share', '$work_in_tree/pkg/lib');
-  pkg('local_list', '$work_in_tree/pkg/local_list');
-  pkg('global_list', '$work_in_tree/pkg/global_list');
-  pkg('install', '-local', '-verbose', '$tarball_in_tree');" > "$logs/pkg.log" 2>&1 ||
+  $(pkg_install_code "$work_in_tree" "$tarball_in_tree")" > "$logs/pkg.log" 2>&1 ||
   { tail -n 40 "$logs/pkg.log"; echo "arm64: pkg install failed; see $logs/pkg.log" >&2; exit 1; }
 log="$logs/pkg.log"
 head -n 1 "$log" | sed 's/^/arm64: Octave for /'

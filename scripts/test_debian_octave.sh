@@ -62,10 +62,7 @@ for entry in "${suites[@]}"; do
   tarball="$(bash scripts/dist.sh --octave "$work")"
   tarball_in_tree="$work_in_tree/$(basename "$tarball")"
   cp "$built_modules"/*.mex "$built_modules"/*.m "$work/built/"
-  for script in "${e2e_tests[@]}" "$tiles_test"; do
-    mkdir -p "$work/$(dirname "$script")"
-    cp "$(dirname "$script")"/*.m "$work/$(dirname "$script")/"
-  done
+  copy_tests "$work" "${e2e_tests[@]}" "$tiles_test"
   cp -r examples "$work/"
   octave=(chroot "$tree" /usr/bin/octave-cli --no-gui --norc --no-history --quiet)
   label="Octave $("${octave[@]}" --eval 'disp(OCTAVE_VERSION)') ($suite)"
@@ -73,10 +70,7 @@ for entry in "${suites[@]}"; do
   echo "== $label: pkg install, pkg load and the functions' test blocks"
   # test() returns the number of passed and of all blocks; every one must pass.
   if "${octave[@]}" --eval "
-      pkg('prefix', '$work_in_tree/pkg/share', '$work_in_tree/pkg/lib');
-      pkg('local_list', '$work_in_tree/pkg/local_list');
-      pkg('global_list', '$work_in_tree/pkg/global_list');
-      pkg('install', '-local', '-verbose', '$tarball_in_tree');
+      $(pkg_install_code "$work_in_tree" "$tarball_in_tree")
       pkg('load', 'noise');
       failed = 0;
       for name = {'cellnoise', 'simplex', 'gradnoise', 'noise_fractal_sum', 'noise_tile'}

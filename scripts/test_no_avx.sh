@@ -38,11 +38,8 @@ check_o0 build_noise.m "$out/build_noise.log"
 echo "== modules at -O0 by the Octave package"
 tarball="$(bash scripts/dist.sh --octave "$out/dist")"
 mkdir -p "$out/pkg"
-CXXFLAGS=-O0 "${octave[@]}" --eval "
-  pkg('prefix', '$out/pkg/share', '$out/pkg/lib');
-  pkg('local_list', '$out/pkg/local_list');
-  pkg('global_list', '$out/pkg/global_list');
-  pkg('install', '-local', '-verbose', '$tarball');" > "$out/pkg.log" 2>&1 ||
+CXXFLAGS=-O0 "${octave[@]}" --eval "$(pkg_install_code "$out" "$tarball")" \
+  > "$out/pkg.log" 2>&1 ||
   { cat "$out/pkg.log"; exit 1; }
 check_o0 "the package" "$out/pkg.log"
 package_dir="$(dirname "$(find "$out/pkg/share" -name cellnoise.oct)")"
