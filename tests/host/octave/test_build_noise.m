@@ -1,10 +1,10 @@
 % Tests of build_noise, the build script that users run inside Octave: it
 % compiles every source that sources.txt lists for each module with Octave's
 % own mex into a fresh folder, keeps the user's compiler flags but puts the
-% list's flags after them (the AVX2 ones on the AVX2 sources alone), copies
-% each module's help beside it, builds into a folder of its own when given
-% none, leaves CXXFLAGS as it found it, refuses a list that names a missing
-% file, and the module it makes gives the known bits.
+% list's flags after them (the AVX2 and AVX-512 ones on their own sources
+% alone), copies each module's help beside it, builds into a folder of its
+% own when given none, leaves CXXFLAGS as it found it, refuses a list that
+% names a missing file, and the module it makes gives the known bits.
 %
 % Run as a script in its own octave-cli process from a scratch folder (the
 % build folder); it stops at the first failure with exit code 1.
@@ -44,9 +44,10 @@ function at = last_flag(line, flag)
 end
 
 % Every compile ends with the list's flags for every source, after any
-% contrary flag the user gave, must choose the Octave host, and has the AVX2
+% contrary flag the user gave, must choose the Octave host, has the AVX2
 % flags (with -mno-fma after the user's -march=native) exactly when the
-% source is an avx2 one.
+% source is an avx2 one, and the AVX-512 flags exactly when it is an avx512
+% one.
 function check_compile_flags(what, lines, root, list)
   for k = 1:numel(lines)
     line = lines{k};
@@ -69,6 +70,10 @@ function check_compile_flags(what, lines, root, list)
     if is_avx2_source && (last_flag(line, '-mno-fma') < last_flag(line, '-mavx2') || ...
                           last_flag(line, '-mno-fma') < last_flag(line, '-march=native'))
       fail('%s: an AVX2 source is compiled without -mno-fma last: %s', what, line);
+    end
+    is_avx512_source = strcmp(list{find(listed, 1), 3}, 'avx512');
+    if is_avx512_source ~= (last_flag(line, '-mavx512f') > 0)
+      fail('%s: -mavx512f on the wrong sources: %s', what, line);
     end
   end
 end
