@@ -14,9 +14,13 @@
 // and, in place of ids and offsets, a tag per entry (the point's biased
 // generator state and the neighbour step that found it), from which the id
 // and the offset are rebuilt by the same operations once the search ends.
-// Where every lane has the same home cube, every lane needs the same cubes:
-// their points are made once per block into a small cache and each point is
-// spread over the lanes, so that the lanes spend their work on distances.
+// Lanes with the same home cube need the same cubes: their points are made
+// once per block into a small cache and each point is spread over the lanes,
+// so that the lanes spend their work on distances. A vector whose lanes lie
+// in one home cube is searched so; one whose lanes lie in two (an image's
+// vector across a cube face) is searched so for each group of lanes in turn,
+// the other group's lanes seeing no candidate, where that costs less than
+// making the points per lane (more than two lanes, more than one level).
 //
 // T provides kLanes lanes of doubles (Real, also used for masks and 64-bit
 // tags), as many 32-bit integer lanes (Index) in the layout T chooses, and
@@ -316,16 +320,9 @@ struct LaneSearch {
   }
 
   // The points of one cube, for the lanes set in `active` (all bits of a lane).
-  // Inlined into its two callers, so that the lists stay in registers.
-  template <bool kShared>
+  // Inlined into its callers, so that the lists stay in registers.
   NOISE_ALWAYS_INLINE void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active,
-                                              std::uint64_t steps) {
-    // A cube that every lane needs has its points made once per block, and
-    // each is spread over the lanes: only the distances remain.
-    if (kShared) {
-      addSharedCube(cubeXd, cubeYd, cubeZd, active, steps);
-      return;
-    }
+                                   std::uint64_t steps) {
     // Lanes left out count no points.
     const V counts = T::bitAnd(T::toReal(T::lookupTop8(kBiasedPointCount.counts, biasedHash)), active);
     // Point p's id is the hash stepped 1 + 4p times; its coordinates take
@@ -346,17 +343,12 @@ struct LaneSearch {
     }
   }
 
-  NOISE_ALWAYS_INLINE void addSharedCube(V cubeXd, V cubeYd, V cubeZd, V active,
-                                          std::uint64_t steps) {
-    // The cube coordinates are exact 32-bit integers held as doubles.
-    alignas(32) double corner[3][T::kLanes];
-    T::store(corner[0], cubeXd);
-    T::store(corner[1], cubeYd);
-    T::store(corner[2], cubeZd);
-    const CachedCube& cube =
-        CubeMaker<T>::find(cache, static_cast<std::int32_t>(corner[0][0]),
-                           static_cast<std::int32_t>(corner[1][0]), static_cast<std::int32_t>(corner[2][0]));
-    // Lanes left out see a NaN squared distance.
+  // The points of cube (cx, cy, cz) from the block's cache, each spread over
+  // the lanes: only the distances remain. Lanes left out of `active` see a
+  // NaN squared distance.
+  NOISE_ALWAYS_INLINE void addSharedCube(std::int32_t cx, std::int32_t cy, std::int32_t cz,
+                                         V active, std::uint64_t steps) {
+    const CachedCube& cube = CubeMaker<T>::find(cache, cx, cy, cz);
     const V idle = T::equal(active, T::zero());
     for (int point = 0; point < cube.count; ++point) {
       const V dx = T::sub(T::set(cube.x[point]), sx);
@@ -373,17 +365,36 @@ struct LaneSearch {
     return T::ifThenElse(plus, cube[2], T::ifThenElse(minus, cube[0], cube[1]));
   }
 
-  // The home cube, then each neighbour that some lane needs.
-  template <bool kShared>
+  // The home cube, then each neighbour that some lane needs, each cube's
+  // points made for the lanes.
   NOISE_ALWAYS_INLINE void searchCubes(const V bounds[26]) {
-    addCube<kShared>(homeHash, cubeX[1], cubeY[1], cubeZ[1], T::allLanes(), stepBits(0, 0, 0));
+    addCube(homeHash, cubeX[1], cubeY[1], cubeZ[1], T::allLanes(), stepBits(0, 0, 0));
     for (int n = 0; n < 26; ++n) {
       // The last entry is read anew: it only shrinks as cubes add points.
       const V active = T::greater(distances[kLevels - 1], bounds[n]);
       if (T::none(active)) continue;
       const Neighbour& step = kNeighbours[n];
-      addCube<kShared>(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
-                       cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
+      addCube(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
+              cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
+    }
+  }
+
+  // The same search for the lanes of `group`, whose home cube is (cx, cy,
+  // cz), with the points of the block's cache. Each lane of the group visits
+  // the cubes in the same order and by the same test as on its own; the
+  // other lanes see no candidate.
+  NOISE_ALWAYS_INLINE void searchSharedCubes(const V bounds[26], V group, std::int32_t cx,
+                                             std::int32_t cy, std::int32_t cz) {
+    addSharedCube(cx, cy, cz, group, stepBits(0, 0, 0));
+    for (int n = 0; n < 26; ++n) {
+      const V active = T::bitAnd(group, T::greater(distances[kLevels - 1], bounds[n]));
+      if (T::none(active)) continue;
+      const Neighbour& step = kNeighbours[n];
+      // 32-bit wrap-around, as the plain search steps.
+      addSharedCube(static_cast<std::int32_t>(static_cast<std::uint32_t>(cx) + std::uint32_t(step.x)),
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(cy) + std::uint32_t(step.y)),
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(cz) + std::uint32_t(step.z)),
+                    active, step.tagBits);
     }
   }
 
@@ -472,13 +483,38 @@ struct LaneSearch {
     bounds[24] = T::add(bounds[9], lowerZ);
     bounds[25] = T::add(bounds[9], upperZ);
 
-    // Where every lane has the same home cube, every lane needs the same
-    // cubes, and their points come from the block's cache.
-    if (T::uniform(cubeX[1]) && T::uniform(cubeY[1]) && T::uniform(cubeZ[1])) {
+    // The lanes of lane 0's home cube, and of the first lane outside it.
+    alignas(32) double home[3][T::kLanes];
+    T::store(home[0], cubeX[1]);
+    T::store(home[1], cubeY[1]);
+    T::store(home[2], cubeZ[1]);
+    const auto sameCubeAs = [&](int lane) {
+      return T::bitAnd(T::bitAnd(T::equal(cubeX[1], T::set(home[0][lane])),
+                                 T::equal(cubeY[1], T::set(home[1][lane]))),
+                       T::equal(cubeZ[1], T::set(home[2][lane])));
+    };
+    const auto searchGroup = [&](V group, int lane) {
+      searchSharedCubes(bounds, group, static_cast<std::int32_t>(home[0][lane]),
+                        static_cast<std::int32_t>(home[1][lane]),
+                        static_cast<std::int32_t>(home[2][lane]));
+    };
+    const V first = sameCubeAs(0);
+    const int firstBits = T::bits(first);
+    const int allBits = (1 << T::kLanes) - 1;
+    if (firstBits == allBits) {
       cache->prepare();
-      searchCubes<true>(bounds);
+      searchGroup(first, 0);
     } else {
-      searchCubes<false>(bounds);
+      int other = 0;
+      while ((firstBits >> other & 1) != 0) ++other;
+      const V second = sameCubeAs(other);
+      if (kLevels > 1 && T::kLanes > 2 && (firstBits | T::bits(second)) == allBits) {
+        cache->prepare();
+        searchGroup(first, 0);
+        searchGroup(second, other);
+      } else {
+        searchCubes(bounds);
+      }
     }
 
     const V far = T::set(kFarSquaredDistance);
