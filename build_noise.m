@@ -61,7 +61,7 @@ function built = build_noise(outdir, varargin)
 
   is_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
   family = compiler_family(is_octave);
-  on_target = target_variants();
+  on_target = target_variants(list);
   args = {['-I' root]};
   if verbose
     args{end + 1} = '-v';
@@ -149,13 +149,15 @@ function object = moved_object(objdir, source, stem)
   movefile(fullfile(objdir, found(1).name), object);
 end
 
-% The list of sources.txt: for each source line its module, file and
-% variant; for each flags line the flags of a compiler family and variant.
+% The list of sources.txt: for each variant line the variant's target; for
+% each source line its module, file and variant; for each flags line the
+% flags of a compiler family and variant.
 % A file the list names that is missing stops the build here.
 function list = read_sources(root)
   path = fullfile(root, 'sources.txt');
   text = fileread(path);
   list = struct('modules', {{}}, 'files', {{}}, 'variants', {{}}, ...
+                'variant_names', {{}}, 'variant_targets', {{}}, ...
                 'flags', struct('gnu', struct(), 'msvc', struct()));
   lines = regexp(text, '[^\r\n]+', 'match');
   for k = 1:numel(lines)
@@ -163,7 +165,10 @@ function list = read_sources(root)
     if isempty(words{1}) || words{1}(1) == '#'
       continue;
     end
-    if strcmp(words{1}, 'source') && numel(words) == 4
+    if strcmp(words{1}, 'variant') && numel(words) == 3
+      list.variant_names{end + 1} = words{2};
+      list.variant_targets{end + 1} = words{3};
+    elseif strcmp(words{1}, 'source') && numel(words) == 4
       if ~exist(fullfile(root, words{3}), 'file')
         error('build_noise: sources.txt names %s (module %s), which is missing.', ...
               words{3}, words{2});
@@ -179,15 +184,17 @@ function list = read_sources(root)
   end
 end
 
-% The variants whose instruction sets this host's processor family has.
-function variants = target_variants()
+% The variants whose target is this host's processor family, or any.
+function variants = target_variants(list)
   arch = computer('arch');
-  variants = {'plain'};
+  target = '';
   if ~isempty(regexp(arch, 'x86_64|amd64|glnxa64|maci64|win64', 'once'))
-    variants = {'plain', 'sse2', 'avx2'};
+    target = 'x86_64';
   elseif ~isempty(regexp(arch, 'aarch64|arm64|maca64', 'once'))
-    variants = {'plain', 'neon'};
+    target = 'aarch64';
   end
+  on_target = strcmp(list.variant_targets, 'any') | strcmp(list.variant_targets, target);
+  variants = list.variant_names(on_target);
 end
 
 % gnu for GCC, Clang, Apple Clang and MinGW-w64; msvc for Microsoft's.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <list>
 #include <string>
+#include <utility>
 
 #include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_kernel.h"
@@ -95,27 +96,45 @@ double runSimplexSelected(const double* xs, const double* ys, const double* zs, 
 
 using RowRun = double (*)(const double*, const double*, const double*, std::int64_t, int);
 
-// One kernel in every variant, in the order of noise::kAllVariants.
+// One kernel in every variant, in the order of noise::kAllVariants; a
+// variant's row is left out where the kernel lacks it.
 struct KernelVariants {
   const char* kernel;
   int maxLevels;
-  RowRun perVariant[4];
+  noise::VariantKernels<RowRun> perVariant;
   RowRun selected;
+  bool (*has)(noise::Variant);
+};
+
+template <template <noise::Variant> class Run, std::size_t... kIndex>
+constexpr noise::VariantKernels<RowRun> everyVariant(std::index_sequence<kIndex...>) {
+  return {{Run<noise::kAllVariants[kIndex]>::run...}};
+}
+template <template <noise::Variant> class Run>
+constexpr noise::VariantKernels<RowRun> everyVariant() {
+  return everyVariant<Run>(std::make_index_sequence<noise::kVariantCount>());
+}
+
+template <noise::Variant kVariant>
+struct CellularRow {
+  static constexpr RowRun run = runCellularBlocks<kVariant>;
+};
+template <noise::Variant kVariant>
+struct GradientRow {
+  static constexpr RowRun run = runGradient<kVariant>;
+};
+template <noise::Variant kVariant>
+struct SimplexRow {
+  static constexpr RowRun run = runSimplex<kVariant>;
 };
 
 const KernelVariants kKernels[] = {
-    {"cellular_block", noise::kMaxLevels,
-     {runCellularBlocks<noise::Variant::kPlain>, runCellularBlocks<noise::Variant::kSse2>,
-      runCellularBlocks<noise::Variant::kAvx2>, runCellularBlocks<noise::Variant::kNeon>},
-     runCellularSelected},
-    {"gradnoise", 1,
-     {runGradient<noise::Variant::kPlain>, runGradient<noise::Variant::kSse2>,
-      runGradient<noise::Variant::kAvx2>, runGradient<noise::Variant::kNeon>},
-     runGradientSelected},
-    {"simplex", 1,
-     {runSimplex<noise::Variant::kPlain>, runSimplex<noise::Variant::kSse2>,
-      runSimplex<noise::Variant::kAvx2>, runSimplex<noise::Variant::kNeon>},
-     runSimplexSelected},
+    {"cellular_block", noise::kMaxLevels, everyVariant<CellularRow>(), runCellularSelected,
+     [](noise::Variant v) { return noise::cellularBlockKernelFor(v) != nullptr; }},
+    {"gradnoise", 1, everyVariant<GradientRow>(), runGradientSelected,
+     [](noise::Variant v) { return noise::gradientRunFor(v) != nullptr; }},
+    {"simplex", 1, everyVariant<SimplexRow>(), runSimplexSelected,
+     [](noise::Variant v) { return noise::simplexRunFor(v) != nullptr; }},
 };
 
 // "cellular_block_sse2" and the like, kept for the life of the process.
@@ -135,17 +154,18 @@ const std::vector<KernelRow>& kernelRows() {
   static const std::vector<KernelRow> rows = [] {
     std::vector<KernelRow> made = {{"cellular_per_sample", noise::kMaxLevels, runCellularPerSample}};
     for (const KernelVariants& kernel : kKernels) {
-      for (std::size_t v = 0; v < 4; ++v) {
-        const noise::Variant variant = noise::kAllVariants[v];
-        if (!noise::variantRuns(variant)) {
+      for (noise::Variant variant : noise::kAllVariants) {
+        const char* missing = !noise::variantBuilt(variant) ? "not built for this target"
+                              : !kernel.has(variant)        ? "the kernel lacks it"
+                              : !noise::variantRuns(variant) ? "this processor lacks it"
+                                                             : nullptr;
+        if (missing != nullptr) {
           std::fprintf(stderr, "left out: %s in %s (%s)\n", kernel.kernel,
-                       noise::variantName(variant),
-                       noise::variantBuilt(variant) ? "this processor lacks it"
-                                                    : "not built for this target");
+                       noise::variantName(variant), missing);
           continue;
         }
         made.push_back({rowName(kernel.kernel, noise::variantName(variant)), kernel.maxLevels,
-                        kernel.perVariant[v]});
+                        kernel.perVariant[variant]});
       }
       made.push_back({rowName(kernel.kernel, "selected"), kernel.maxLevels, kernel.selected});
     }

@@ -2,7 +2,6 @@
 // kernel's variant.
 #include "cellnoise/cellular_block.h"
 
-#include "simd/target.h"
 
 namespace noise {
 
@@ -27,25 +26,19 @@ void cellularNoiseBlockPlain(const double* xs, const double* ys, const double* z
   for (std::int32_t i = 0; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, levels, block);
 }
 
-CellularBlockKernel cellularBlockKernelFor(Variant variant) {
-  switch (variant) {
-    case Variant::kPlain:
-      return cellularNoiseBlockPlain;
-#if NOISE_TARGET_X86_64
-    case Variant::kSse2:
-      return cellularNoiseBlockSse2;
-    case Variant::kAvx2:
-      return cellularNoiseBlockAvx2;
-#endif
-#if NOISE_TARGET_AARCH64
-    case Variant::kNeon:
-      return cellularNoiseBlockNeon;
-#endif
-    default:
-      return nullptr;
-  }
-}
+namespace {
 
-CellularBlockKernel selectCellularBlockKernel() { return cellularBlockKernelFor(bestVariant()); }
+#define NOISE_CELLULAR_BLOCK_OF(Id, ...) \
+  variantHas(Variant::k##Id, kCellularBlock) ? cellularNoiseBlock##Id : nullptr,
+constexpr VariantKernels<CellularBlockKernel> kKernels = {{NOISE_VARIANTS(NOISE_CELLULAR_BLOCK_OF)}};
+#undef NOISE_CELLULAR_BLOCK_OF
+
+}  // namespace
+
+CellularBlockKernel cellularBlockKernelFor(Variant variant) { return kKernels[variant]; }
+
+Variant cellularBlockVariant() { return bestVariant(kKernels); }
+
+CellularBlockKernel selectCellularBlockKernel() { return kKernels[cellularBlockVariant()]; }
 
 }  // namespace noise

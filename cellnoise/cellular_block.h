@@ -10,10 +10,11 @@
 // per sample, and SSE2, AVX2 and NEON ones that evaluate two or four samples
 // at once (each lane with its own home cube, its own pruning and its own
 // ranked lists) and hand a tail shorter than a vector to cellularNoise.
-// cellularBlockKernelFor gives a variant's kernel (null where it is not
-// built; the caller makes sure the processor runs it), and
-// selectCellularBlockKernel the best variant of this processor, asked anew
-// on every call.
+// cellularBlockKernelFor gives a variant's kernel (null where this kernel
+// lacks the variant or the target does not build it; the caller makes sure
+// the processor runs it), cellularBlockVariant the widest variant that this
+// processor runs and selectCellularBlockKernel its kernel, asked anew on
+// every call.
 //
 // Pure: reads only the coordinates and constant tables, writes only *block,
 // allocates nothing; safe on any thread.
@@ -50,16 +51,17 @@ using CellularBlockKernel = void (*)(const double* xs, const double* ys, const d
 void cellularNoiseIntoBlock(const double* xs, const double* ys, const double* zs,
                             std::int32_t i, std::int32_t levels, CellularBlock* block);
 
-void cellularNoiseBlockPlain(const double* xs, const double* ys, const double* zs,
-                             std::int32_t count, std::int32_t levels, CellularBlock* block);
-void cellularNoiseBlockSse2(const double* xs, const double* ys, const double* zs,
-                            std::int32_t count, std::int32_t levels, CellularBlock* block);
-void cellularNoiseBlockAvx2(const double* xs, const double* ys, const double* zs,
-                            std::int32_t count, std::int32_t levels, CellularBlock* block);
-void cellularNoiseBlockNeon(const double* xs, const double* ys, const double* zs,
-                            std::int32_t count, std::int32_t levels, CellularBlock* block);
+// Each variant's kernel, cellularNoiseBlockPlain, cellularNoiseBlockSse2 and
+// so on: one source each, for the variants whose row has kCellularBlock.
+#define NOISE_DECLARE_CELLULAR_BLOCK(Id, ...)                                            \
+  void cellularNoiseBlock##Id(const double* xs, const double* ys, const double* zs, \
+                              std::int32_t count, std::int32_t levels, CellularBlock* block);
+NOISE_VARIANTS(NOISE_DECLARE_CELLULAR_BLOCK)
+#undef NOISE_DECLARE_CELLULAR_BLOCK
 
 CellularBlockKernel cellularBlockKernelFor(Variant variant);
+// The variant that the module runs on this processor, and its kernel.
+Variant cellularBlockVariant();
 CellularBlockKernel selectCellularBlockKernel();
 
 }  // namespace noise

@@ -5,9 +5,10 @@
 #   NOISE_COMPILER_FAMILY         gnu (GCC, Clang, Apple Clang, MinGW-w64) or msvc
 #   NOISE_TARGET_ARCH             x86_64, aarch64 or the processor's own name
 #   NOISE_FLAGS_ALL               the flags of every source
+#   NOISE_VARIANTS                the variants, in the list's order
 # noise_source_flags(<file> <out>) gives the flags of one listed source's
-# variant on this target (empty for plain sources and for a variant whose
-# instruction set the target lacks). A listed file that is missing, or a
+# variant on this target (empty for plain sources, whose target is any, and
+# for a variant of another target). A listed file that is missing, or a
 # line the list does not define, stops the configure naming it.
 
 set(NOISE_SOURCES_LIST "${PROJECT_SOURCE_DIR}/sources.txt")
@@ -39,13 +40,10 @@ else()
   set(NOISE_TARGET_ARCH "${_noise_processor}")
 endif()
 
-# The instruction set each variant needs; plain runs everywhere.
-set(_noise_variant_arch_sse2 x86_64)
-set(_noise_variant_arch_avx2 x86_64)
-set(_noise_variant_arch_neon aarch64)
-set(_noise_variants plain sse2 avx2 neon)
-
 file(STRINGS "${NOISE_SOURCES_LIST}" _noise_lines)
+# The variants and the target each needs (_noise_variant_arch_<variant>),
+# from the list's variant lines, which come before the lines that use them.
+set(_noise_variants "")
 set(NOISE_MODULES "")
 set(NOISE_FLAGS_ALL "")
 foreach(_line IN LISTS _noise_lines)
@@ -55,7 +53,15 @@ foreach(_line IN LISTS _noise_lines)
   endif()
   string(REGEX REPLACE "[ \t]+" ";" _words "${_line}")
   list(POP_FRONT _words _kind)
-  if(_kind STREQUAL "source")
+  if(_kind STREQUAL "variant")
+    list(LENGTH _words _count)
+    if(NOT _count EQUAL 2)
+      message(FATAL_ERROR "sources.txt: a variant line names variant and target: ${_line}")
+    endif()
+    list(GET _words 0 _variant)
+    list(GET _words 1 _noise_variant_arch_${_variant})
+    list(APPEND _noise_variants ${_variant})
+  elseif(_kind STREQUAL "source")
     list(LENGTH _words _count)
     if(NOT _count EQUAL 3)
       message(FATAL_ERROR "sources.txt: a source line names module, file and variant: ${_line}")
@@ -87,9 +93,10 @@ foreach(_line IN LISTS _noise_lines)
       endif()
     endif()
   else()
-    message(FATAL_ERROR "sources.txt: a line is either source or flags: ${_line}")
+    message(FATAL_ERROR "sources.txt: a line is variant, source or flags: ${_line}")
   endif()
 endforeach()
+set(NOISE_VARIANTS ${_noise_variants})
 if(NOT NOISE_FLAGS_ALL)
   message(FATAL_ERROR "sources.txt gives no flags for the ${NOISE_COMPILER_FAMILY} compiler family")
 endif()
@@ -100,8 +107,7 @@ function(noise_source_flags path out)
   file(RELATIVE_PATH _file "${PROJECT_SOURCE_DIR}" "${path}")
   get_property(_variant GLOBAL PROPERTY NOISE_VARIANT_OF_${_file})
   set(_flags "")
-  if(_variant AND NOT _variant STREQUAL "plain"
-     AND _noise_variant_arch_${_variant} STREQUAL NOISE_TARGET_ARCH)
+  if(_variant AND _noise_variant_arch_${_variant} STREQUAL NOISE_TARGET_ARCH)
     set(_flags ${_noise_flags_${_variant}})
   endif()
   set(${out} ${_flags} PARENT_SCOPE)

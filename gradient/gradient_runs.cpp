@@ -2,7 +2,6 @@
 // of the gradnoise module.
 #include "gradient/gradient_kernel.h"
 #include "gradient/run_kernels.h"
-#include "simd/target.h"
 
 namespace noise {
 
@@ -13,28 +12,21 @@ void gradientRunPlain(const double* x, const double* y, const double* z, double*
   }
 }
 
-RunKernel gradientRunFor(Variant variant) {
-  switch (variant) {
-    case Variant::kPlain:
-      return gradientRunPlain;
-#if NOISE_TARGET_X86_64
-    case Variant::kSse2:
-      return gradientRunSse2;
-    case Variant::kAvx2:
-      return gradientRunAvx2;
-#endif
-#if NOISE_TARGET_AARCH64
-    case Variant::kNeon:
-      return gradientRunNeon;
-#endif
-    default:
-      return nullptr;
-  }
-}
+namespace {
+
+#define NOISE_RUN_OF(Id, ...) variantHas(Variant::k##Id, kGradientRun) ? gradientRun##Id : nullptr,
+constexpr VariantKernels<RunKernel> kKernels = {{NOISE_VARIANTS(NOISE_RUN_OF)}};
+#undef NOISE_RUN_OF
+
+}  // namespace
+
+RunKernel gradientRunFor(Variant variant) { return kKernels[variant]; }
+
+Variant gradientRunVariant() { return bestVariant(kKernels); }
 
 void gradientRun(const double* x, const double* y, const double* z, double* out,
                  std::int32_t count) {
-  gradientRunFor(bestVariant())(x, y, z, out, count);
+  kKernels[gradientRunVariant()](x, y, z, out, count);
 }
 
 }  // namespace noise

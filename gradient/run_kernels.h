@@ -4,10 +4,11 @@
 // gives the bits of the plain kernels, gradientNoise3 and simplexNoise3 (the
 // latter on coordinates rounded to float, its result widened).
 //
-// gradientRunFor and simplexRunFor give a variant's kernel, null when that
-// variant is not built for this target; the caller makes sure that the
-// processor runs it (variantRuns). gradientRun and simplexRun run the best
-// variant of this processor, asked on every call.
+// gradientRunFor and simplexRunFor give a variant's kernel, null when the
+// kernel lacks that variant or this target does not build it; the caller
+// makes sure that the processor runs it (variantRuns). gradientRunVariant
+// and simplexRunVariant give the widest variant of this processor, and
+// gradientRun and simplexRun run it, asked on every call.
 //
 // Pure: no state, no allocation; count may be 0.
 #ifndef NOISE_GRADIENT_RUN_KERNELS_H
@@ -25,32 +26,26 @@ using RunKernel = void (*)(const double* x, const double* y, const double* z, do
 RunKernel gradientRunFor(Variant variant);
 RunKernel simplexRunFor(Variant variant);
 
+// The variants that the modules run on this processor.
+Variant gradientRunVariant();
+Variant simplexRunVariant();
+
 void gradientRun(const double* x, const double* y, const double* z, double* out,
                  std::int32_t count);
 void simplexRun(const double* x, const double* y, const double* z, double* out,
                 std::int32_t count);
 
-// The plain variants, one plain kernel call per sample; the vector variants
+// Each variant's kernels, gradientRunPlain, simplexRunSse2 and so on: one
+// source each, for the variants whose row has kGradientRun or kSimplexRun.
+// The plain ones make one plain kernel call per sample; the vector variants
 // hand them their tails shorter than a vector.
-void gradientRunPlain(const double* x, const double* y, const double* z, double* out,
+#define NOISE_DECLARE_RUNS(Id, ...)                                                        \
+  void gradientRun##Id(const double* x, const double* y, const double* z, double* out, \
+                       std::int32_t count);                                              \
+  void simplexRun##Id(const double* x, const double* y, const double* z, double* out,  \
                       std::int32_t count);
-void simplexRunPlain(const double* x, const double* y, const double* z, double* out,
-                     std::int32_t count);
-
-// The vector variants, each defined in its own source and built only for
-// its target.
-void gradientRunSse2(const double* x, const double* y, const double* z, double* out,
-                     std::int32_t count);
-void gradientRunAvx2(const double* x, const double* y, const double* z, double* out,
-                     std::int32_t count);
-void gradientRunNeon(const double* x, const double* y, const double* z, double* out,
-                     std::int32_t count);
-void simplexRunSse2(const double* x, const double* y, const double* z, double* out,
-                    std::int32_t count);
-void simplexRunAvx2(const double* x, const double* y, const double* z, double* out,
-                    std::int32_t count);
-void simplexRunNeon(const double* x, const double* y, const double* z, double* out,
-                    std::int32_t count);
+NOISE_VARIANTS(NOISE_DECLARE_RUNS)
+#undef NOISE_DECLARE_RUNS
 
 }  // namespace noise
 

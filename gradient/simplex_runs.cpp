@@ -2,7 +2,6 @@
 // of the simplex module.
 #include "gradient/simplex_kernel.h"
 #include "gradient/run_kernels.h"
-#include "simd/target.h"
 
 namespace noise {
 
@@ -18,28 +17,21 @@ void simplexRunPlain(const double* x, const double* y, const double* z, double* 
   }
 }
 
-RunKernel simplexRunFor(Variant variant) {
-  switch (variant) {
-    case Variant::kPlain:
-      return simplexRunPlain;
-#if NOISE_TARGET_X86_64
-    case Variant::kSse2:
-      return simplexRunSse2;
-    case Variant::kAvx2:
-      return simplexRunAvx2;
-#endif
-#if NOISE_TARGET_AARCH64
-    case Variant::kNeon:
-      return simplexRunNeon;
-#endif
-    default:
-      return nullptr;
-  }
-}
+namespace {
+
+#define NOISE_RUN_OF(Id, ...) variantHas(Variant::k##Id, kSimplexRun) ? simplexRun##Id : nullptr,
+constexpr VariantKernels<RunKernel> kKernels = {{NOISE_VARIANTS(NOISE_RUN_OF)}};
+#undef NOISE_RUN_OF
+
+}  // namespace
+
+RunKernel simplexRunFor(Variant variant) { return kKernels[variant]; }
+
+Variant simplexRunVariant() { return bestVariant(kKernels); }
 
 void simplexRun(const double* x, const double* y, const double* z, double* out,
                 std::int32_t count) {
-  simplexRunFor(bestVariant())(x, y, z, out, count);
+  kKernels[simplexRunVariant()](x, y, z, out, count);
 }
 
 }  // namespace noise

@@ -2,7 +2,7 @@
 // of the processor on every call: nothing is cached and nothing runs at
 // load time. CPUID says what the processor has; XGETBV says whether the
 // operating system saves the XMM and YMM registers across context switches.
-// Defined only on x86-64.
+// Elsewhere the answer is no.
 #ifndef NOISE_SIMD_CPU_FEATURES_H
 #define NOISE_SIMD_CPU_FEATURES_H
 
@@ -66,6 +66,12 @@ inline bool cpuHasAvx2() {
   return (cpu::leaf(7).ebx & cpu::kAvx2) != 0;
 }
 
+}  // namespace noise
+
+#else
+
+namespace noise {
+inline bool cpuHasAvx2() { return false; }
 }  // namespace noise
 
 #endif  // NOISE_TARGET_X86_64

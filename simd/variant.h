@@ -1,64 +1,111 @@
-// The variants of the vector kernels: which are compiled in for this target
-// and which this processor runs. Every answer about the processor is asked
-// anew on each call.
+// The variants of the vector kernels: the one table that names them. The
+// enum, the names, which variants are built for this target, which kernels
+// have each variant, the run-time pick and the tests' parameters all follow
+// from NOISE_VARIANTS. sources.txt gives each variant's target and flags to
+// the build routes (its variant lines list the same names in the same order;
+// a test holds the two to each other).
+//
+// Every answer about the processor is asked anew on each call.
 #ifndef NOISE_SIMD_VARIANT_H
 #define NOISE_SIMD_VARIANT_H
+
+#include <cstddef>
 
 #include "simd/cpu_features.h"
 #include "simd/target.h"
 
 namespace noise {
 
-enum class Variant { kPlain, kSse2, kAvx2, kNeon };
+// The kernels that come in variants; a variant row says which of them have
+// it, and each has one source per variant it has.
+enum KernelSet : unsigned {
+  kCellularBlock = 1u << 0,  // cellnoise/cellular_block_<variant>.cpp
+  kGradientRun = 1u << 1,    // gradient/gradient_run_<variant>.cpp
+  kSimplexRun = 1u << 2,     // gradient/simplex_run_<variant>.cpp
+  kEveryKernel = kCellularBlock | kGradientRun | kSimplexRun,
+};
 
-inline constexpr Variant kAllVariants[] = {Variant::kPlain, Variant::kSse2, Variant::kAvx2,
-                                           Variant::kNeon};
+// One row per variant, narrowest first on each target: the pick is the last
+// row that the kernel has, that is built here and that the processor runs.
+//   X(Id, name, label, built, runs, kernels)
+//     Id       the enumerator kId and the suffix of each kernel's function
+//              (cellularNoiseBlockAvx2)
+//     name     the variant's name in sources.txt and in source file names
+//     label    the name shown in test names and reports
+//     built    whether this target builds it (a constant expression)
+//     runs     whether this processor and its system run it, asked when
+//              built
+//     kernels  the kernels that have it
+#define NOISE_VARIANTS(X)                                                       \
+  X(Plain, plain, "plain", true, true, kEveryKernel)                           \
+  X(Sse2, sse2, "SSE2", NOISE_TARGET_X86_64 != 0, true, kEveryKernel)          \
+  X(Avx2, avx2, "AVX2", NOISE_TARGET_X86_64 != 0, cpuHasAvx2(), kEveryKernel) \
+  X(Neon, neon, "NEON", NOISE_TARGET_AARCH64 != 0, true, kEveryKernel)
 
-inline const char* variantName(Variant variant) {
-  switch (variant) {
-    case Variant::kPlain:
-      return "plain";
-    case Variant::kSse2:
-      return "SSE2";
-    case Variant::kAvx2:
-      return "AVX2";
-    case Variant::kNeon:
-      return "NEON";
-  }
-  return "unknown";
+#define NOISE_VARIANT_ENUMERATOR(Id, name, label, built, runs, kernels) k##Id,
+enum class Variant { NOISE_VARIANTS(NOISE_VARIANT_ENUMERATOR) };
+#undef NOISE_VARIANT_ENUMERATOR
+
+#define NOISE_VARIANT_ROW(Id, name, label, built, runs, kernels) \
+  {Variant::k##Id, #name, label, built, kernels},
+struct VariantRow {
+  Variant variant;
+  const char* name;   // as in sources.txt
+  const char* label;  // as in test names
+  bool built;
+  unsigned kernels;
+};
+inline constexpr VariantRow kVariantRows[] = {NOISE_VARIANTS(NOISE_VARIANT_ROW)};
+#undef NOISE_VARIANT_ROW
+
+inline constexpr std::size_t kVariantCount = sizeof kVariantRows / sizeof kVariantRows[0];
+
+#define NOISE_VARIANT_VALUE(Id, name, label, built, runs, kernels) Variant::k##Id,
+inline constexpr Variant kAllVariants[] = {NOISE_VARIANTS(NOISE_VARIANT_VALUE)};
+#undef NOISE_VARIANT_VALUE
+
+inline constexpr const VariantRow& variantRow(Variant variant) {
+  return kVariantRows[static_cast<std::size_t>(variant)];
 }
 
-// SSE2 and AVX2 on x86-64, NEON on aarch64 (every aarch64 processor has
-// Advanced SIMD), plain everywhere.
-inline bool variantBuilt(Variant variant) {
+inline const char* variantName(Variant variant) { return variantRow(variant).label; }
+
+inline constexpr bool variantBuilt(Variant variant) { return variantRow(variant).built; }
+
+// Whether the kernels of set have this variant on this target.
+inline constexpr bool variantHas(Variant variant, KernelSet kernel) {
+  return variantRow(variant).built && (variantRow(variant).kernels & kernel) != 0;
+}
+
+inline bool variantRuns(Variant variant) {
   switch (variant) {
-    case Variant::kPlain:
-      return true;
-    case Variant::kSse2:
-    case Variant::kAvx2:
-      return NOISE_TARGET_X86_64 != 0;
-    case Variant::kNeon:
-      return NOISE_TARGET_AARCH64 != 0;
+#define NOISE_VARIANT_RUNS(Id, name, label, built, runs, kernels) \
+  case Variant::k##Id:                                            \
+    return (built) && (runs);
+    NOISE_VARIANTS(NOISE_VARIANT_RUNS)
+#undef NOISE_VARIANT_RUNS
   }
   return false;
 }
 
-inline bool variantRuns(Variant variant) {
-  if (!variantBuilt(variant)) return false;
-#if NOISE_TARGET_X86_64
-  if (variant == Variant::kAvx2) return cpuHasAvx2();
-#endif
-  return true;
-}
+// A kernel's variants, indexed by Variant: null where the kernel lacks the
+// variant or this target does not build it.
+template <typename Kernel>
+struct VariantKernels {
+  Kernel of[kVariantCount];
 
-inline Variant bestVariant() {
-#if NOISE_TARGET_X86_64
-  return cpuHasAvx2() ? Variant::kAvx2 : Variant::kSse2;
-#elif NOISE_TARGET_AARCH64
-  return Variant::kNeon;
-#else
-  return Variant::kPlain;
-#endif
+  Kernel operator[](Variant variant) const { return of[static_cast<std::size_t>(variant)]; }
+};
+
+// The widest variant of a kernel that this processor runs: the last row the
+// kernel has that runs here (plain, which every kernel has, at the least).
+template <typename Kernel>
+Variant bestVariant(const VariantKernels<Kernel>& kernels) {
+  Variant best = Variant::kPlain;
+  for (Variant variant : kAllVariants) {
+    if (kernels[variant] != nullptr && variantRuns(variant)) best = variant;
+  }
+  return best;
 }
 
 }  // namespace noise

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Fails when code compiled for AVX2 can be linked in place of code of
-# another variant. Every source of every module in sources.txt is compiled
-# at -O0 and -O2 with g++ and with clang++ (each with the list's flags for
-# its variant), and every global function an avx2 object defines, weak and
+# Fails when code compiled for one vector variant can be linked in place of
+# code of another variant. Every source of every module in sources.txt is
+# compiled at -O0 and -O2 with g++ and with clang++ (each with the list's
+# flags for its variant where the variant's target is this machine's), and
+# every global function that an object of a vector variant defines, weak and
 # COMDAT ones included (inline functions, template instances), must be
-# defined by no plain, sse2 or neon object of the same module: the linker
+# defined by no object of another variant of the same module: the linker
 # keeps one copy of such a symbol, and if it kept the AVX2 one, a processor
 # without AVX2 would run AVX2 instructions. Data (a shared constant table)
 # holds no instructions and is not counted.
@@ -20,6 +21,17 @@ flags_of() {  # the list's gnu flags of a variant ("all" for every source)
   awk -v v="$1" '$1 == "flags" && $2 == "gnu" && $3 == v { for (i = 4; i <= NF; ++i) printf "%s ", $i }' sources.txt
 }
 all_flags="$(flags_of all)"
+case "$(uname -m)" in
+  x86_64 | amd64) arch=x86_64 ;;
+  aarch64 | arm64) arch=aarch64 ;;
+  *) arch="$(uname -m)" ;;
+esac
+# The variants built here, and the vector ones among them.
+on_target="$(awk -v t="$arch" '$1 == "variant" && ($3 == "any" || $3 == t) { print $2 }' sources.txt)"
+vector_variants="$(awk '$1 == "variant" && $3 != "any" { print $2 }' sources.txt)"
+variant_flags() {  # a variant's flags where its target is this machine's
+  if grep -qx "$1" <<< "$on_target"; then flags_of "$1"; fi
+}
 
 # One compile per line: compiler, level, module, variant, source.
 while read -r module file variant; do
@@ -37,12 +49,12 @@ compile() {
   mkdir -p "$dir"
   local object="$dir/$(basename "${file%.cpp}").o"
   # shellcheck disable=SC2086  # the flags are words
-  "$compiler" $level $all_flags $(flags_of "$variant") -fPIC -DNOISE_HOST_MEX_ABI -I. \
+  "$compiler" $level $all_flags $(variant_flags "$variant") -fPIC -DNOISE_HOST_MEX_ABI -I. \
       -c "$file" -o "$object"
   nm --defined-only --extern-only --format=posix "$object" | awk '$2 ~ /^[TWi]$/ { print $1 }' | sort -u > "$object.symbols"
 }
-export -f compile flags_of
-export out all_flags
+export -f compile flags_of variant_flags
+export out all_flags on_target
 if ! xargs -P "$jobs" -L 1 bash -c 'compile "$@"' _ < "$out/compiles"; then
   echo "variant check: a source failed to compile" >&2
   exit 1
@@ -51,22 +63,24 @@ fi
 status=0
 for build in "$out"/*/; do
   for module_dir in "$build"*/; do
-    [ -d "$module_dir/avx2" ] || continue
-    for other in "$module_dir"*/; do
-      [ "$(basename "$other")" = avx2 ] && continue
-      shared="$(comm -12 <(cat "$module_dir"avx2/*.symbols | sort -u) \
-                         <(cat "$other"*.symbols | sort -u))"
-      if [ -n "$shared" ]; then
-        echo "variant check: $(basename "$build") $(basename "$module_dir"): AVX2 objects and" \
-             "$(basename "$other") objects both define:"
-        c++filt <<< "$shared" | sed 's/^/  /'
-        status=1
-      fi
+    for variant in $vector_variants; do
+      [ -d "$module_dir$variant" ] || continue
+      for other in "$module_dir"*/; do
+        [ "$(basename "$other")" = "$variant" ] && continue
+        shared="$(comm -12 <(cat "$module_dir$variant"/*.symbols | sort -u) \
+                           <(cat "$other"*.symbols | sort -u))"
+        if [ -n "$shared" ]; then
+          echo "variant check: $(basename "$build") $(basename "$module_dir"): $variant objects and" \
+               "$(basename "$other") objects both define:"
+          c++filt <<< "$shared" | sed 's/^/  /'
+          status=1
+        fi
+      done
     done
   done
 done
 if [ "$status" -eq 0 ]; then
-  echo "variant check: no function of an AVX2 object is defined by another variant" \
-       "($(wc -l < "$out/compiles") compiles: g++ and clang++, -O0 and -O2)"
+  echo "variant check: no function of a vector variant's object ($(tr '\n' ' ' <<< "$vector_variants" | sed 's/ $//')) is" \
+       "defined by another variant ($(wc -l < "$out/compiles") compiles: g++ and clang++, -O0 and -O2)"
 fi
 exit "$status"

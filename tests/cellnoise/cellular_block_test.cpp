@@ -4,8 +4,9 @@
 // NaN and infinities in every lane position, magnitudes at and beyond the
 // 32-bit cube range, samples with exact ties between feature points, and
 // every length from 0 to 40. Every variant runs through the picking API,
-// whatever the modules' choice would be; a variant not built for this target
-// or not run by this processor is reported as skipped.
+// whatever the modules' choice would be; a variant not built for this
+// target, not offered by this kernel or not run by this processor is
+// reported as skipped.
 #include "cellnoise/cellular_block.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,9 @@ class CellularBlockKernels : public testing::TestWithParam<Variant> {
   void SetUp() override {
     const char* name = noise::variantName(GetParam());
     if (!noise::variantBuilt(GetParam())) GTEST_SKIP() << name << ": not built for this target";
+    if (noise::cellularBlockKernelFor(GetParam()) == nullptr) {
+      GTEST_SKIP() << name << ": the cellular block kernel lacks it";
+    }
     if (!noise::variantRuns(GetParam())) GTEST_SKIP() << name << ": this processor lacks it";
   }
 };

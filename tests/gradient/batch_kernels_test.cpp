@@ -3,8 +3,9 @@
 // negatives, NaN and infinities in every lane position, magnitudes beyond
 // the kernels' domains, and every run length from 0 to 40 with y and z
 // absent or present. Each vector variant is called through the picking API,
-// whatever the modules' choice would be; a variant not built for this target
-// or not run by this processor is reported as skipped.
+// whatever the modules' choice would be; a variant not built for this
+// target, not offered by the kernel or not run by this processor is reported
+// as skipped.
 #include "gradient/run_kernels.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +46,17 @@ struct Variant {
   std::string name() const { return std::string(kernel) + noise::variantName(variant); }
 };
 
-const Variant kVariants[] = {
-    {"Gradient", noise::gradientRunFor, noise::Variant::kSse2},
-    {"Gradient", noise::gradientRunFor, noise::Variant::kAvx2},
-    {"Gradient", noise::gradientRunFor, noise::Variant::kNeon},
-    {"Simplex", noise::simplexRunFor, noise::Variant::kSse2},
-    {"Simplex", noise::simplexRunFor, noise::Variant::kAvx2},
-    {"Simplex", noise::simplexRunFor, noise::Variant::kNeon},
-};
+// Both kernels in every vector variant of the table.
+std::vector<Variant> vectorVariants() {
+  std::vector<Variant> variants;
+  for (const auto& kernel : {Variant{"Gradient", noise::gradientRunFor, noise::Variant::kPlain},
+                             Variant{"Simplex", noise::simplexRunFor, noise::Variant::kPlain}}) {
+    for (noise::Variant variant : noise::kAllVariants) {
+      if (variant != noise::Variant::kPlain) variants.push_back({kernel.kernel, kernel.runFor, variant});
+    }
+  }
+  return variants;
+}
 
 void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.name(); }
 
@@ -143,6 +147,9 @@ class BatchKernel : public testing::TestWithParam<Variant> {
     if (!noise::variantBuilt(GetParam().variant)) {
       GTEST_SKIP() << name << ": not built for this target";
     }
+    if (GetParam().runFor(GetParam().variant) == nullptr) {
+      GTEST_SKIP() << name << ": the " << GetParam().kernel << " kernel lacks it";
+    }
     if (!noise::variantRuns(GetParam().variant)) GTEST_SKIP() << name << ": this processor lacks it";
   }
 };
@@ -225,7 +232,7 @@ TEST_P(BatchKernel, EveryLengthWithAndWithoutYAndZ) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, BatchKernel, testing::ValuesIn(kVariants),
+INSTANTIATE_TEST_SUITE_P(Variants, BatchKernel, testing::ValuesIn(vectorVariants()),
                          [](const testing::TestParamInfo<Variant>& info) {
                            return info.param.name();
                          });

@@ -25,7 +25,7 @@ TEST(CpuProbe, FindsAvx2ExactlyWhereTheProcessorAndTheSystemHaveIt) {
   EXPECT_EQ(noise::cpuHasAvx2(), avx2);
   EXPECT_EQ(noise::variantRuns(Variant::kAvx2), avx2);
   EXPECT_TRUE(noise::variantRuns(Variant::kSse2));
-  EXPECT_EQ(noise::bestVariant(), avx2 ? Variant::kAvx2 : Variant::kSse2);
+  EXPECT_EQ(noise::cellularBlockVariant(), avx2 ? Variant::kAvx2 : Variant::kSse2);
   EXPECT_EQ(noise::selectCellularBlockKernel(),
             noise::cellularBlockKernelFor(avx2 ? Variant::kAvx2 : Variant::kSse2));
 }

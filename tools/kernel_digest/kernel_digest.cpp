@@ -189,10 +189,16 @@ void compareRun(noise::RunKernel (*runFor)(noise::Variant), const std::vector<do
   }
 }
 
+// The variants of one kernel among those compared: a variant that this
+// kernel lacks has no kernel to compare.
+template <typename Kernel>
 std::vector<Differences> differencesOf(const char* kernel,
-                                       const std::vector<noise::Variant>& variants) {
+                                       const std::vector<noise::Variant>& variants,
+                                       Kernel (*kernelFor)(noise::Variant)) {
   std::vector<Differences> differences;
-  for (noise::Variant variant : variants) differences.push_back({kernel, variant});
+  for (noise::Variant variant : variants) {
+    if (kernelFor(variant) != nullptr) differences.push_back({kernel, variant});
+  }
   return differences;
 }
 
@@ -219,7 +225,8 @@ int main(int argc, char** argv) {
   {
     Inputs in(1);
     Digest digest;
-    std::vector<Differences> differences = differencesOf("cellularNoise", variants);
+    std::vector<Differences> differences =
+        differencesOf("cellularNoise", variants, noise::cellularBlockKernelFor);
     // Sample i asks for 1 + i % 5 levels; the block kernels take the
     // samples of one level count together.
     static CellularBatch batches[noise::kMaxLevels];
@@ -261,7 +268,8 @@ int main(int argc, char** argv) {
   {
     Inputs in(2);
     Digest digest;
-    std::vector<Differences> differences = differencesOf("gradientNoise3", variants);
+    std::vector<Differences> differences =
+        differencesOf("gradientNoise3", variants, noise::gradientRunFor);
     std::vector<double> xs, ys, zs, want;
     for (std::uint64_t i = 0; i < 2 * samples; ++i) {
       const double x = in.next(), y = in.next(), z = in.next();
@@ -287,7 +295,8 @@ int main(int argc, char** argv) {
   {
     Inputs in(3);
     Digest digest;
-    std::vector<Differences> differences = differencesOf("simplexNoise3", variants);
+    std::vector<Differences> differences =
+        differencesOf("simplexNoise3", variants, noise::simplexRunFor);
     std::vector<double> xs, ys, zs, want;
     for (std::uint64_t i = 0; i < 2 * samples; ++i) {
       // Rounded to single as the simplex module rounds its coordinates.
