@@ -542,16 +542,20 @@ struct LaneSearch {
 
 // Which half of its home cube a sample lies in on each axis, three bits.
 // Samples of one octant need mostly the same neighbours, so a vector of them
-// visits few cubes that only some of its lanes need.
+// visits few cubes that only some of its lanes need. Also whether the lanes
+// share one home cube.
 template <class T>
-int octants(const double* xs, const double* ys, const double* zs, std::int32_t i) {
+int octants(const double* xs, const double* ys, const double* zs, std::int32_t i, bool* oneCube) {
   const V3<T> s = {T::mul(T::set(kDensityAdjustment), T::load(xs + i)),
                    T::mul(T::set(kDensityAdjustment), ys != nullptr ? T::load(ys + i) : T::zero()),
                    T::mul(T::set(kDensityAdjustment), zs != nullptr ? T::load(zs + i) : T::zero())};
   int codes = 0;
+  *oneCube = true;
   for (int axis = 0; axis < 3; ++axis) {
-    const typename T::Real fraction = T::sub(s.v[axis], T::toReal(T::floorIndex(s.v[axis])));
+    const typename T::Real cube = T::toReal(T::floorIndex(s.v[axis]));
+    const typename T::Real fraction = T::sub(s.v[axis], cube);
     codes |= T::bits(T::greaterEqual(fraction, T::set(0.5))) << (axis * T::kLanes);
+    *oneCube = *oneCube && T::uniform(cube);
   }
   return codes;
 }
@@ -562,14 +566,23 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
   const std::int32_t vectorCount = count - count % T::kLanes;
   // Order the samples by octant (a counting sort), then search them a vector
   // at a time in that order; each result goes back to its sample's index.
+  // Where most vectors of the block lie in one home cube each as they come
+  // (an image), they keep their order: sorting would mix samples of
+  // neighbouring cubes into one vector.
   std::uint8_t octant[kBlockSamples];
+  std::int32_t inOneCube = 0;
   for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
-    const int codes = octants<T>(xs, ys, zs, i);
+    bool oneCube;
+    const int codes = octants<T>(xs, ys, zs, i, &oneCube);
+    inOneCube += oneCube ? T::kLanes : 0;
     for (int j = 0; j < T::kLanes; ++j) {
       octant[i + j] =
           static_cast<std::uint8_t>(((codes >> j) & 1) | (((codes >> (T::kLanes + j)) & 1) << 1) |
                                     (((codes >> (2 * T::kLanes + j)) & 1) << 2));
     }
+  }
+  if (2 * inOneCube >= vectorCount) {
+    for (std::int32_t i = 0; i < vectorCount; ++i) octant[i] = 0;
   }
   std::int32_t starts[9] = {};
   for (std::int32_t i = 0; i < vectorCount; ++i) ++starts[octant[i] + 1];
