@@ -29,6 +29,9 @@
 #define NOISE_CELLNOISE_CELLULAR_LANES_H
 
 #include <cstdint>
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
 
 #include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_tables.h"
@@ -138,6 +141,29 @@ constexpr PointJumps pointJumps() {
   return table;
 }
 constexpr PointJumps kPointJumps = pointJumps();
+
+// Lane j of a load from kLanePositions + p holds p + j: the index of the
+// point a lane takes, and its place among the candidates of its cube.
+struct LanePositions {
+  alignas(32) double positions[kCubeRoom + 4];
+};
+constexpr LanePositions lanePositions() {
+  LanePositions table{};
+  for (int j = 0; j < kCubeRoom + 4; ++j) table.positions[j] = j;
+  return table;
+}
+constexpr LanePositions kLanePositions = lanePositions();
+
+// The index of the lowest set bit of a nonzero mask.
+inline int lowestSetBit(std::uint64_t bits) {
+#if defined(_MSC_VER) && !defined(__clang__)
+  unsigned long index;
+  _BitScanForward64(&index, bits);
+  return static_cast<int>(index);
+#else
+  return __builtin_ctzll(bits);
+#endif
+}
 
 // The feature points of one cube, made once per block. A point is kept by
 // its position in scaled space, (t + 0.5) * 2^-32 + double(c) on each axis,
@@ -398,6 +424,186 @@ struct LaneSearch {
     }
   }
 
+  // At one level, a vector whose lanes lie in different home cubes: each
+  // sample in turn, the points of each cube it visits across the lanes, each
+  // lane keeping its own nearest candidate and the candidate's place in the
+  // search order (8 * cube order + point). Any superset of the cubes the
+  // plain search visits gives its result, the first nearest in that order,
+  // as long as each cube is skipped only by a bound against candidates of
+  // cubes before it: the lanes' minimum is taken after the home cube, after
+  // the faces and after the edges, and every cube of a stage is tested
+  // against it, the stages' masks for all samples at once.
+  struct Nearest {
+    V squared[T::kLanes];  // per sample, per lane
+    V order[T::kLanes];
+  };
+
+  NOISE_ALWAYS_INLINE static void addCubeAcrossLanes(std::uint32_t biasedHash, const double* cubeXd,
+                                                     const double* cubeYd, const double* cubeZd,
+                                                     const double* sample, int order,
+                                                     V* squaredBest, V* orderBest) {
+    const std::int32_t count = kBiasedPointCount.counts[biasedHash >> 24];
+    const I hash = T::setIndex(biasedHash);
+    const V cubeXv = T::set(*cubeXd);
+    const V cubeYv = T::set(*cubeYd);
+    const V cubeZv = T::set(*cubeZd);
+    const V sampleX = T::set(sample[0]);
+    const V sampleY = T::set(sample[1]);
+    const V sampleZ = T::set(sample[2]);
+    V squaredLeast = *squaredBest;
+    V orderLeast = *orderBest;
+    // The first vector of points is made also for an empty cube, whose
+    // lanes are all idle: most cubes need one vector, and the loop then
+    // leaves at once.
+    int p = 0;
+    do {
+      const V dx = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 1, p), cubeXv), sampleX);
+      const V dy = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 2, p), cubeYv), sampleY);
+      const V dz = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 3, p), cubeZv), sampleZ);
+      const V point = T::load(kLanePositions.positions + p);
+      const V idle = T::greaterEqual(point, T::set(static_cast<double>(count)));
+      const V squared =
+          T::bitOr(T::add(T::add(T::mul(dx, dx), T::mul(dy, dy)), T::mul(dz, dz)), idle);
+      const V closer = T::greater(squaredLeast, squared);
+      squaredLeast = T::ifThenElse(closer, squared, squaredLeast);
+      orderLeast = T::ifThenElse(closer, T::add(point, T::set(8.0 * order)), orderLeast);
+      p += T::kLanes;
+    } while (p < count);
+    *squaredBest = squaredLeast;
+    *orderBest = orderLeast;
+  }
+
+  static double smallest(V lanes) {
+    alignas(32) double values[T::kLanes];
+    T::store(values, lanes);
+    double least = values[0];
+    for (int j = 1; j < T::kLanes; ++j) least = values[j] < least ? values[j] : least;
+    return least;
+  }
+
+  // Bit j of a lane mask moved to bit 16 j: the masks of the samples of a
+  // vector side by side in one word, 16 bits each.
+  struct SpreadMasks {
+    std::uint64_t spread[16];
+  };
+  static constexpr SpreadMasks spreadMasks() {
+    SpreadMasks table{};
+    for (int bits = 0; bits < 16; ++bits) {
+      for (int j = 0; j < 4; ++j) table.spread[bits] |= std::uint64_t((bits >> j) & 1) << (16 * j);
+    }
+    return table;
+  }
+
+  NOISE_ALWAYS_INLINE void searchEachSample(const V bounds[26], const std::int32_t* slots,
+                                            CellularBlock* block) {
+    static constexpr SpreadMasks kSpread = spreadMasks();
+    alignas(32) double samples[T::kLanes][3];
+    alignas(32) double cubes[3][3][T::kLanes];
+    alignas(16) std::uint32_t hashes[4];
+    {
+      alignas(32) double axis[3][T::kLanes];
+      T::store(axis[0], sx);
+      T::store(axis[1], sy);
+      T::store(axis[2], sz);
+      for (int j = 0; j < T::kLanes; ++j) {
+        for (int a = 0; a < 3; ++a) samples[j][a] = axis[a][j];
+      }
+    }
+    for (int c = 0; c < 3; ++c) {
+      T::store(cubes[0][c], cubeX[c]);
+      T::store(cubes[1][c], cubeY[c]);
+      T::store(cubes[2][c], cubeZ[c]);
+    }
+    T::storeIndex(hashes, homeHash);
+
+    V squaredBest[T::kLanes];
+    V orderBest[T::kLanes];
+    for (int j = 0; j < T::kLanes; ++j) {
+      squaredBest[j] = T::set(kFarSquaredDistance);
+      orderBest[j] = T::zero();
+      addCubeAcrossLanes(hashes[j], &cubes[0][1][j], &cubes[1][1][j], &cubes[2][1][j], samples[j],
+                         0, &squaredBest[j], &orderBest[j]);
+    }
+    // Faces, edges, corners: the cubes of a stage that each sample needs,
+    // all samples in one word, taken sample by sample in neighbour order.
+    constexpr int kStageStarts[4] = {0, 6, 18, 26};
+    for (int stage = 0; stage < 3; ++stage) {
+      alignas(32) double thresholds[T::kLanes];
+      for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest(squaredBest[j]);
+      const V threshold = T::load(thresholds);
+      const int first = kStageStarts[stage];
+      std::uint64_t wanted = 0;
+      for (int n = first; n < kStageStarts[stage + 1]; ++n) {
+        wanted |= kSpread.spread[T::bits(T::greater(threshold, bounds[n]))] << (n - first);
+      }
+      for (; wanted != 0; wanted &= wanted - 1) {
+        const int bit = lowestSetBit(wanted);
+        const int j = bit >> 4;
+        const int n = first + (bit & 15);
+        const Neighbour& step = kNeighbours[n];
+        addCubeAcrossLanes(hashes[j] + step.hashStep.lanes[0], &cubes[0][step.x + 1][j],
+                           &cubes[1][step.y + 1][j], &cubes[2][step.z + 1][j], samples[j], n + 1,
+                           &squaredBest[j], &orderBest[j]);
+      }
+    }
+
+    // The first nearest of each sample: the least squared distance, of equal
+    // ones the least order.
+    alignas(32) double squared[T::kLanes];
+    alignas(32) double winnerCubes[3][T::kLanes];
+    alignas(16) std::uint32_t ids[4] = {};
+    for (int j = 0; j < T::kLanes; ++j) {
+      alignas(32) double laneSquared[T::kLanes];
+      alignas(32) double laneOrder[T::kLanes];
+      T::store(laneSquared, squaredBest[j]);
+      T::store(laneOrder, orderBest[j]);
+      const double least = smallest(squaredBest[j]);
+      double firstOrder = 1024.0;
+      for (int lane = 0; lane < T::kLanes; ++lane) {
+        const double order = laneSquared[lane] == least ? laneOrder[lane] : 1024.0;
+        firstOrder = order < firstOrder ? order : firstOrder;
+      }
+      const int order = static_cast<int>(firstOrder);
+      const int cube = order >> 3;
+      const int point = order & 7;
+      const Neighbour& step = kNeighbours[cube > 0 ? cube - 1 : 0];
+      const int home = cube > 0 ? 1 : 0;
+      const std::uint32_t hash = hashes[j] + (cube > 0 ? step.hashStep.lanes[0] : 0u);
+      squared[j] = least;
+      winnerCubes[0][j] = cubes[0][home * step.x + 1][j];
+      winnerCubes[1][j] = cubes[1][home * step.y + 1][j];
+      winnerCubes[2][j] = cubes[2][home * step.z + 1][j];
+      const AffineStep& jump = kJumpSteps.steps[1 + 4 * point];
+      ids[j] = jump.multiplier * hash + jump.increment;
+    }
+    store(0, slots, block, T::load(squared), T::loadIndexRun(ids), T::load(winnerCubes[0]),
+          T::load(winnerCubes[1]), T::load(winnerCubes[2]));
+  }
+
+  // Entry k of the lanes' results: the squared distance, the biased id and
+  // the cube of the point, from which its offset is made again.
+  void store(int k, const std::int32_t* slots, CellularBlock* block, V squared, I biasedId,
+             V pointCubeX, V pointCubeY, V pointCubeZ) {
+    const V unfilled = T::equal(squared, T::set(kFarSquaredDistance));
+    // An entry no point fills keeps the far distance, id 0 and NaN offsets.
+    const I id = T::lowWords(T::ifThenElse(unfilled, T::tag(T::setIndex(kBias), 0), T::tag(biasedId, 0)));
+    const I stateX = next(id);
+    const I stateY = next(stateX);
+    const I stateZ = next(stateY);
+    const V notANumber = T::setBits(kQuietNaNBits);
+    const V inverse = T::set(kInverseDensityAdjustment);
+    const V dx = T::ifThenElse(unfilled, notANumber, offset(stateX, pointCubeX, sx));
+    const V dy = T::ifThenElse(unfilled, notANumber, offset(stateY, pointCubeY, sy));
+    const V dz = T::ifThenElse(unfilled, notANumber, offset(stateZ, pointCubeZ, sz));
+    scatter(block->distances[k], slots, T::mul(T::sqrt(squared), inverse));
+    alignas(16) std::uint32_t ids[4];
+    T::storeIndex(ids, T::bitXor(id, T::setIndex(kBias)));
+    for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][slots[j]] = ids[j];
+    scatter(block->offsetX[k], slots, T::mul(dx, inverse));
+    scatter(block->offsetY[k], slots, T::mul(dy, inverse));
+    scatter(block->offsetZ[k], slots, T::mul(dz, inverse));
+  }
+
   // Stores lane j's result at block index slots[j].
   static void scatter(double* plane, const std::int32_t* slots, V values) {
     alignas(32) double lanes[T::kLanes];
@@ -512,30 +718,17 @@ struct LaneSearch {
         cache->prepare();
         searchGroup(first, 0);
         searchGroup(second, other);
+      } else if (kLevels == 1) {
+        searchEachSample(bounds, slots, block);
+        return;
       } else {
         searchCubes(bounds);
       }
     }
 
-    const V far = T::set(kFarSquaredDistance);
-    const V notANumber = T::setBits(kQuietNaNBits);
-    const V inverse = T::set(kInverseDensityAdjustment);
     for (int k = 0; k < kLevels; ++k) {
-      const V unfilled = T::equal(distances[k], far);
-      const V tag = T::ifThenElse(unfilled, emptyTag, tags[k]);
-      const I stateX = next(T::lowWords(tag));
-      const I stateY = next(stateX);
-      const I stateZ = next(stateY);
-      const V dx = T::ifThenElse(unfilled, notANumber, offset(stateX, rebuildCube(tag, 0, cubeX), sx));
-      const V dy = T::ifThenElse(unfilled, notANumber, offset(stateY, rebuildCube(tag, 1, cubeY), sy));
-      const V dz = T::ifThenElse(unfilled, notANumber, offset(stateZ, rebuildCube(tag, 2, cubeZ), sz));
-      scatter(block->distances[k], slots, T::mul(T::sqrt(distances[k]), inverse));
-      alignas(16) std::uint32_t ids[4];
-      T::storeIndex(ids, T::bitXor(T::lowWords(tag), T::setIndex(kBias)));
-      for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][slots[j]] = ids[j];
-      scatter(block->offsetX[k], slots, T::mul(dx, inverse));
-      scatter(block->offsetY[k], slots, T::mul(dy, inverse));
-      scatter(block->offsetZ[k], slots, T::mul(dz, inverse));
+      store(k, slots, block, distances[k], T::lowWords(tags[k]), rebuildCube(tags[k], 0, cubeX),
+            rebuildCube(tags[k], 1, cubeY), rebuildCube(tags[k], 2, cubeZ));
     }
   }
 };
@@ -569,9 +762,11 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
   // Where most vectors of the block lie in one home cube each as they come
   // (an image), they keep their order: sorting would mix samples of
   // neighbouring cubes into one vector.
+  // At one level the lanes of a vector in several home cubes take their
+  // samples one at a time, so the order does not matter there either.
   std::uint8_t octant[kBlockSamples];
   std::int32_t inOneCube = 0;
-  for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
+  for (std::int32_t i = 0; kLevels > 1 && i < vectorCount; i += T::kLanes) {
     bool oneCube;
     const int codes = octants<T>(xs, ys, zs, i, &oneCube);
     inOneCube += oneCube ? T::kLanes : 0;
@@ -581,7 +776,7 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
                                     (((codes >> (2 * T::kLanes + j)) & 1) << 2));
     }
   }
-  if (2 * inOneCube >= vectorCount) {
+  if (kLevels == 1 || 2 * inOneCube >= vectorCount) {
     for (std::int32_t i = 0; i < vectorCount; ++i) octant[i] = 0;
   }
   std::int32_t starts[9] = {};
