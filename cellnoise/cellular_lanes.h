@@ -526,20 +526,30 @@ struct LaneSearch {
     }
     // Faces, edges, corners: the cubes of a stage that each sample needs,
     // all samples in one word, taken sample by sample in neighbour order.
-    constexpr int kStageStarts[4] = {0, 6, 18, 26};
-    for (int stage = 0; stage < 3; ++stage) {
-      alignas(32) double thresholds[T::kLanes];
-      for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest(squaredBest[j]);
-      const V threshold = T::load(thresholds);
-      const int first = kStageStarts[stage];
+    // The edges and the corners are tested against the nearest after the
+    // faces (two words only because 16 bits hold twelve neighbours, not
+    // twenty): a fresh minimum before the corners saves fewer visits than
+    // it costs.
+    struct Stage {
+      int first, end;
+      bool fresh;  // the lanes' minimum taken anew before the stage
+    };
+    constexpr Stage kStages[3] = {{0, 6, true}, {6, 18, true}, {18, 26, false}};
+    V threshold = T::zero();
+    for (const Stage& stage : kStages) {
+      if (stage.fresh) {
+        alignas(32) double thresholds[T::kLanes];
+        for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest(squaredBest[j]);
+        threshold = T::load(thresholds);
+      }
       std::uint64_t wanted = 0;
-      for (int n = first; n < kStageStarts[stage + 1]; ++n) {
-        wanted |= kSpread.spread[T::bits(T::greater(threshold, bounds[n]))] << (n - first);
+      for (int n = stage.first; n < stage.end; ++n) {
+        wanted |= kSpread.spread[T::bits(T::greater(threshold, bounds[n]))] << (n - stage.first);
       }
       for (; wanted != 0; wanted &= wanted - 1) {
         const int bit = lowestSetBit(wanted);
         const int j = bit >> 4;
-        const int n = first + (bit & 15);
+        const int n = stage.first + (bit & 15);
         const Neighbour& step = kNeighbours[n];
         addCubeAcrossLanes(hashes[j] + step.hashStep.lanes[0], &cubes[0][step.x + 1][j],
                            &cubes[1][step.y + 1][j], &cubes[2][step.z + 1][j], samples[j], n + 1,
