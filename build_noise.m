@@ -1,20 +1,31 @@
-function built = build_noise(outdir, varargin)
+function varargout = build_noise(outdir, varargin)
 %BUILD_NOISE Compile the noise modules with this host's own mex command.
-%   BUILD_NOISE compiles cellnoise, gradnoise and simplex into the current
-%   folder, each from the sources that sources.txt (beside this script)
+%   BUILD_NOISE compiles cellnoise, gradnoise and simplex into a folder of
+%   their own, build/mex/<mexext> beside this script (a folder that git
+%   ignores), each from the sources that sources.txt (beside this script)
 %   lists for it, and copies each module's help file (inst/<name>.m) beside
-%   it, so that the folder on the path gives both the function and its help.
+%   it with the other functions and help pages of inst/, so that the folder
+%   on the path gives both the functions and their help. It prints one
+%   line that names the folder and the addpath command to use.
 %   A file that sources.txt names and this copy of the project lacks is an
 %   error that names the file, and nothing is built.
 %   BUILD_NOISE(OUTDIR) writes the modules into OUTDIR (made if missing).
 %   BUILD_NOISE(OUTDIR, NAMES) compiles only the modules named in NAMES (a
 %   name or a cell array of names).
 %   BUILD_NOISE(..., '-v') echoes each compiler command.
-%   BUILT = BUILD_NOISE(...) returns the names of the modules compiled.
+%   BUILT = BUILD_NOISE(...) also returns the names of the modules compiled.
 %
-%   Works in MATLAB and in GNU Octave (whose mex calls mkoctfile). Every
-%   compile ends with the flags of sources.txt for the compiler: with GCC
-%   and Clang -std=c++17 -ffp-contract=off -fno-fast-math, and -mavx2
+%   Works in MATLAB and in GNU Octave (whose mex calls mkoctfile), and in
+%   both builds MEX files: one form of the modules, built by the host's own
+%   mex command. In Octave the package (pkg install) builds the modules as
+%   oct-files instead, which Octave calls without copying their outputs:
+%   faster, and about half the peak memory for large outputs. Octave takes
+%   an oct-file before a MEX file of the same name in one folder, so in
+%   Octave BUILD_NOISE deletes a <name>.oct it finds in OUTDIR for a module
+%   it builds, which would hide the new module.
+%
+%   Every compile ends with the flags of sources.txt for the compiler: with
+%   GCC and Clang -std=c++17 -ffp-contract=off -fno-fast-math, and -mavx2
 %   -mno-fma for the AVX2 sources on x86-64 alone; with MSVC /std:c++17
 %   /fp:precise, and /arch:AVX2 for the AVX2 sources. So compiler flags such
 %   as -march=native or -O3 cannot fuse multiply-adds and change the
@@ -26,10 +37,12 @@ function built = build_noise(outdir, varargin)
 %   about 80 seconds in an arm64 Octave under QEMU user emulation.
 %
 %   Example:
-%     build_noise('mex'); addpath('mex'); d = cellnoise(2, rand(4), rand(4));
+%     build_noise;    % then the addpath command that it prints
 
+  root = fileparts(mfilename('fullpath'));
   if nargin < 1 || isempty(outdir)
-    outdir = pwd;
+    % Not the current folder: copies there would shadow an installed package.
+    outdir = fullfile(root, 'build', 'mex', mexext());
   end
   verbose = false;
   names = {};
@@ -41,7 +54,6 @@ function built = build_noise(outdir, varargin)
     end
   end
 
-  root = fileparts(mfilename('fullpath'));
   list = read_sources(root);
   module_names = unique(list.modules, 'stable');
   unknown = setdiff(names, module_names);
@@ -126,6 +138,11 @@ function built = build_noise(outdir, varargin)
     end
     clear(name);  % a module loaded before is reloaded from the new file
     if is_octave
+      stale = fullfile(outdir, [name '.oct']);
+      if exist(stale, 'file')
+        delete(stale);
+        fprintf('build_noise: deleted %s, which would hide the new %s%s\n', stale, name, suffix);
+      end
       mex(args{:}, '-o', fullfile(outdir, [name suffix]), objects{:});
     else
       mex(args{:}, '-outdir', outdir, '-output', name, objects{:});
@@ -134,8 +151,24 @@ function built = build_noise(outdir, varargin)
     if verbose
       fprintf('\n');
     end
-    fprintf('build_noise: built %s in %s\n', name, outdir);
     built{end + 1} = name; %#ok<AGROW>
+  end
+  copy_companions(root, outdir, list.modules);
+  fprintf('build_noise: built %s into %s; use addpath(''%s'')\n', strjoin(built, ', '), ...
+          outdir, outdir);
+  if nargout > 0
+    varargout{1} = built;
+  end
+end
+
+% The functions and help pages of inst/ that are not a module's help go
+% with the modules, as the package installs them.
+function copy_companions(root, outdir, modules)
+  for file = dir(fullfile(root, 'inst', '*.m'))'
+    [~, name] = fileparts(file.name);
+    if ~any(strcmp(name, modules))
+      copyfile(fullfile(root, 'inst', file.name), fullfile(outdir, file.name));
+    end
   end
 end
 

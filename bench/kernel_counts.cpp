@@ -4,7 +4,8 @@
 //   kernel_counts KERNEL VARIANT PATTERN SAMPLES
 // KERNEL: gradnoise, simplex (the run kernels), cellular1 or cellular5 (the
 // cellular block kernel at levels 1 or 5), or none (makes the input only:
-// the baseline that the script subtracts). VARIANT: plain, sse2, avx2 or neon. PATTERN:
+// the baseline that the script subtracts). VARIANT: a variant of
+// simd/variant.h's table by name (plain, sse2, avx2, avx512, neon). PATTERN:
 // grid (samples on a tilted plane, as a meshgrid gives them) or random
 // (uniform in [-128, 128)^3).
 #include <cstdint>

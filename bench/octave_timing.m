@@ -12,6 +12,17 @@
 %   octave-cli --path <built modules> --path <built host floor> bench/octave_timing.m
 %
 % (with the project's CMake build: build/octave and build/bench/octave).
+%
+% With the oct-file modules on the path (build/oct) and mex_folder set to
+% the folder of the MEX files (build/octave), it also times each module in
+% both forms side by side, the calls of the two alternating, and shows the
+% MEX file's time over the oct-file's and each form's peak memory beyond
+% what the process held before the call, as a multiple of the outputs. A
+% MEX file works under another file name and an oct-file does not, so the
+% MEX files are copied to <name>_mex.mex in a temporary folder. With
+% forms_only = true it times only that comparison, e.g.
+%   octave-cli --path build/oct --eval "mex_folder = 'build/octave'; forms_only = true; samples_log2 = 24; source('bench/octave_timing.m')"
+%
 % Set samples_log2 (default 22), repetitions (default 3), cellnoise_levels
 % (default [1 5]; each with one and with five outputs) or cellnoise_modules
 % (default {'cellnoise'}: names of builds of the module to time side by
@@ -24,6 +35,8 @@ if ~exist('samples_log2', 'var'), samples_log2 = 22; end
 if ~exist('repetitions', 'var'), repetitions = 3; end
 if ~exist('cellnoise_levels', 'var'), cellnoise_levels = [1 5]; end
 if ~exist('cellnoise_modules', 'var'), cellnoise_modules = {'cellnoise'}; end
+if ~exist('mex_folder', 'var'), mex_folder = ''; end
+if ~exist('forms_only', 'var'), forms_only = false; end
 
 function r = fade_(t)
   % 6t^5 - 15t^4 + 10t^3 in the order the compiled kernel rounds it.
@@ -111,6 +124,41 @@ function t = median_time(f, repetitions)
   t = median(times);
 end
 
+% The medians of f's and g's times over calls that alternate, each first
+% in every other round.
+function [tf, tg] = alternating_medians(f, g, repetitions)
+  times = zeros(2, repetitions);
+  for k = 1:repetitions
+    order = [1 2];
+    if mod(k, 2) == 0, order = [2 1]; end
+    for which = order
+      start = tic;
+      if which == 1, f(); else g(); end
+      times(which, k) = toc(start);
+    end
+  end
+  tf = median(times(1, :));
+  tg = median(times(2, :));
+end
+
+function kb = status_kb(field)
+  token = regexp(fileread('/proc/self/status'), [field ':\s*(\d+)'], 'tokens', 'once');
+  kb = str2double(token{1});
+end
+
+% The most resident memory one call of f holds beyond what the process held
+% before it, in bytes, or NaN where the high-water mark cannot be reset.
+function bytes = peak_of(f)
+  bytes = NaN;
+  fid = fopen('/proc/self/clear_refs', 'w');
+  if fid < 0, return; end
+  fprintf(fid, '5');
+  fclose(fid);
+  held = status_kb('VmRSS');
+  f();
+  bytes = 1024 * (status_kb('VmHWM') - held);
+end
+
 function call_cellnoise(module, levels, outputs, X, Y, Z)
   % The module's cost depends on how many outputs it makes.
   out = cell(1, outputs);
@@ -130,15 +178,37 @@ patterns(end + 1) = struct('name', 'random', 'X', 256 * rand(nrows, ncolumns) - 
                            'Z', 256 * rand(nrows, ncolumns) - 128);
 clear C R X Y
 
+% The modules found as oct-files on the path and as MEX files in
+% mex_folder: the oct-file's name and the MEX copy's.
+form_pairs = cell(0, 2);
+if ~isempty(mex_folder)
+  copies = tempname();
+  mkdir(copies);
+  for name = {'cellnoise', 'gradnoise', 'simplex'}
+    [~, ~, ext] = fileparts(which(name{1}));
+    mex_file = fullfile(mex_folder, [name{1} '.mex']);
+    if ~strcmp(ext, '.oct') || ~exist(mex_file, 'file')
+      printf('skipped: %s in both forms (no oct-file on the path or no %s)\n', name{1}, mex_file);
+      continue;
+    end
+    copyfile(mex_file, fullfile(copies, [name{1} '_mex.mex']));
+    form_pairs(end + 1, :) = {name{1}, [name{1} '_mex']};
+  end
+  addpath(copies);
+end
+if forms_only
+  cellnoise_modules = {};
+end
+
 found = cellfun(@(name) exist(name) == 3, cellnoise_modules);
 for name = cellnoise_modules(~found), printf('skipped: %s (not on the path)\n', name{1}); end
 cellnoise_modules = cellnoise_modules(found);
-have_gradnoise = exist('gradnoise') == 3;
-have_simplex = exist('simplex') == 3;
-have_floor = exist('host_floor') == 3;
-if ~have_gradnoise, printf('skipped: gradnoise (not on the path)\n'); end
-if ~have_simplex, printf('skipped: simplex (not on the path)\n'); end
-if ~have_floor, printf('skipped: host floor (host_floor not on the path)\n'); end
+have_gradnoise = exist('gradnoise') == 3 && ~forms_only;
+have_simplex = exist('simplex') == 3 && ~forms_only;
+have_floor = exist('host_floor') == 3 && ~forms_only;
+if ~have_gradnoise && ~forms_only, printf('skipped: gradnoise (not on the path)\n'); end
+if ~have_simplex && ~forms_only, printf('skipped: simplex (not on the path)\n'); end
+if ~have_floor && ~forms_only, printf('skipped: host floor (host_floor not on the path)\n'); end
 
 % The conditions that the host's share depends on.
 thp = '(unknown)';
@@ -146,11 +216,13 @@ if exist('/sys/kernel/mm/transparent_hugepage/enabled', 'file')
   thp = strtrim(fileread('/sys/kernel/mm/transparent_hugepage/enabled'));
 end
 printf('transparent huge pages: %s; GLIBC_TUNABLES=%s\n', thp, getenv('GLIBC_TUNABLES'));
-printf(['%d samples per pattern, median of %d; ratios: to (X + Y) + Z and to the host ' ...
-        'floor of the same pattern,\nand gradient noise in vectorised Octave over the call ' ...
-        '(how many times faster the call is)\n'], n, repetitions);
-printf('%-38s %10s %10s %10s %10s\n', 'call', 'ns/sample', '/ X+Y+Z', '/ floor', 'Octave /');
-for p = 1:numel(patterns)
+if ~forms_only
+  printf(['%d samples per pattern, median of %d; ratios: to (X + Y) + Z and to the host ' ...
+          'floor of the same pattern,\nand gradient noise in vectorised Octave over the call ' ...
+          '(how many times faster the call is)\n'], n, repetitions);
+  printf('%-38s %10s %10s %10s %10s\n', 'call', 'ns/sample', '/ X+Y+Z', '/ floor', 'Octave /');
+end
+for p = 1:numel(patterns) * ~forms_only
   X = patterns(p).X; Y = patterns(p).Y; Z = patterns(p).Z;
   name = patterns(p).name;
   stream = median_time(@() (X + Y) + Z, repetitions);
@@ -181,4 +253,46 @@ for p = 1:numel(patterns)
                    typecast(gradnoise_octave(X, Y, Z)(:), 'uint64'));
     printf('%s: gradnoise and the vectorised Octave version agree bit for bit: %d\n', name, same);
   end
+end
+
+% Each module as an oct-file and as a MEX file: the same call in both forms.
+if ~isempty(form_pairs)
+  printf(['\n%d samples per pattern, median of %d alternating calls of each form; MEX / oct: ' ...
+          'the MEX file''s time over the oct-file''s;\npeak: the memory one call holds beyond ' ...
+          'what the process held before it, as a multiple of its outputs\n'], n, repetitions);
+  printf('%-38s %10s %10s %10s %10s %10s\n', 'call', 'oct ns', 'MEX ns', 'MEX / oct', ...
+         'oct peak', 'MEX peak');
+end
+for p = 1:numel(patterns) * ~isempty(form_pairs)
+  X = patterns(p).X; Y = patterns(p).Y; Z = patterns(p).Z;
+  calls = cell(0, 5);  % label, oct call, MEX call, outputs' bytes
+  for k = 1:rows(form_pairs)
+    [oct_name, mex_name] = form_pairs{k, :};
+    if strcmp(oct_name, 'cellnoise')
+      for levels = cellnoise_levels
+        for outputs = [1 5]
+          calls(end + 1, :) = {sprintf('cellnoise L%d O%d', levels, outputs), ...
+              @() call_cellnoise(str2func(oct_name), levels, outputs, X, Y, Z), ...
+              @() call_cellnoise(str2func(mex_name), levels, outputs, X, Y, Z), ...
+              8 * n * levels * outputs, []};
+        end
+      end
+    else
+      calls(end + 1, :) = {oct_name, @() feval(oct_name, X, Y, Z), ...
+                           @() feval(mex_name, X, Y, Z), 8 * n, []};
+    end
+  end
+  for c = 1:rows(calls)
+    [label, oct_call, mex_call, bytes] = calls{c, 1:4};
+    [t_oct, t_mex] = alternating_medians(oct_call, mex_call, repetitions);
+    printf('%-38s %10.2f %10.2f %10.2f %10.2f %10.2f\n', [patterns(p).name '/' label], ...
+           1e9 * t_oct / n, 1e9 * t_mex / n, t_mex / t_oct, peak_of(oct_call) / bytes, ...
+           peak_of(mex_call) / bytes);
+  end
+end
+if ~isempty(mex_folder)
+  rmpath(copies);
+  clear(form_pairs{:, 2});
+  confirm_recursive_rmdir(false, 'local');
+  rmdir(copies, 's');
 end

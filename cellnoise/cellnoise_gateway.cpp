@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMinInputs = 2;
 constexpr int kMaxInputs = 4;
-constexpr int kMaxOutputs = 5;
+constexpr int kMaxOutputs = noise::kCellularOutputs;
 
 constexpr noise::CoordinateMessages kXMessages = {
     "Input 2 must be a noncomplex double array.",
@@ -89,21 +89,20 @@ class OutputWriter {
   }
 
   void plane(std::int32_t level, std::size_t first, std::int32_t length) {
-    const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(length);
-    std::memcpy(outputs_[0] + first, block_.distances[level], bytes);
-    if (outputs_[1] != nullptr) {
-      const std::uint32_t* ids = block_.featureIds[level];
-      double* run = outputs_[1] + first;
-      for (std::int32_t i = 0; i < length; ++i) run[i] = static_cast<double>(ids[i]);
-    }
-    const double* components[3] = {block_.offsetX[level], block_.offsetY[level],
-                                   block_.offsetZ[level]};
-    for (int j = 2; j < kMaxOutputs; ++j) {
-      if (outputs_[j] != nullptr) std::memcpy(outputs_[j] + first, components[j - 2], bytes);
-    }
+    noise::forEachPlane(level, [&](int j, const auto* plane) {
+      if (outputs_[j] != nullptr) copyRun(plane, length, outputs_[j] + first);
+    }, block_);
   }
 
  private:
+  static void copyRun(const double* plane, std::int32_t length, double* run) {
+    std::memcpy(run, plane, sizeof(double) * static_cast<std::size_t>(length));
+  }
+  // The ids, exact as doubles.
+  static void copyRun(const std::uint32_t* plane, std::int32_t length, double* run) {
+    for (std::int32_t i = 0; i < length; ++i) run[i] = static_cast<double>(plane[i]);
+  }
+
   noise::CellularBlockKernel kernel_;
   const double* xs_;
   const double* ys_;

@@ -7,9 +7,10 @@
 // NaN offsets). Levels beyond the requested count are left untouched.
 //
 // The variants compute the same bits: a plain one that calls cellularNoise
-// per sample, and SSE2, AVX2 and NEON ones that evaluate two or four samples
-// at once (each lane with its own home cube, its own pruning and its own
-// ranked lists) and hand a tail shorter than a vector to cellularNoise.
+// per sample, and SSE2, AVX2, AVX-512 and NEON ones that evaluate two or
+// four samples at once (each lane with its own home cube, its own pruning
+// and its own ranked lists) and hand a tail shorter than a vector to
+// cellularNoise.
 // cellularBlockKernelFor gives a variant's kernel (null where this kernel
 // lacks the variant or the target does not build it; the caller makes sure
 // the processor runs it), cellularBlockVariant the widest variant that this
@@ -39,6 +40,23 @@ struct CellularBlock {
   double offsetY[kMaxLevels][kBlockSamples];
   double offsetZ[kMaxLevels][kBlockSamples];
 };
+
+// The outputs of cellnoise, one per plane of the block.
+inline constexpr int kCellularOutputs = 5;
+
+// The one list of the block's planes in the order of the outputs of
+// cellnoise: the distances, the feature ids, and the x, y and z components
+// of the offsets. f(output, plane...) is called once per plane with that
+// plane of each block at one level, a run of kBlockSamples doubles or, for
+// the ids, 32-bit integers.
+template <typename F, typename... Blocks>
+void forEachPlane(std::int32_t level, F&& f, Blocks&... blocks) {
+  f(0, blocks.distances[level]...);
+  f(1, blocks.featureIds[level]...);
+  f(2, blocks.offsetX[level]...);
+  f(3, blocks.offsetY[level]...);
+  f(4, blocks.offsetZ[level]...);
+}
 
 // Sample i of the block lies at (xs[i], ys[i], zs[i]); a null ys or zs means
 // 0 on that axis for every sample. count is 0 to kBlockSamples, levels 1 to

@@ -4,16 +4,14 @@
 #include <limits>
 
 #include "cellnoise/cellular_tables.h"
-#include "host/truncation.h"
+#include "simd/int32.h"
 
 namespace noise {
 namespace {
 
-// Cube coordinates are added and stepped modulo 2^32.
-std::int32_t wrapToInt32(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
-
+// Cube coordinates are stepped modulo 2^32.
 std::int32_t stepCoordinate(std::int32_t coordinate, std::int32_t step) {
-  return wrapToInt32(static_cast<std::uint32_t>(coordinate) + static_cast<std::uint32_t>(step));
+  return toSigned(static_cast<std::uint32_t>(coordinate) + static_cast<std::uint32_t>(step));
 }
 
 // Scaled-space offset from the sample to a point whose generator state is
@@ -39,19 +37,6 @@ void mergeCandidate(double squaredDistance, std::uint32_t id, const Point3& offs
   featureIds[slot] = id;
   offsets[slot] = offset;
 }
-
-// The 26 neighbours of the home cube in search order: faces, then edges,
-// then corners.
-struct CubeStep {
-  std::int8_t x, y, z;
-};
-constexpr CubeStep kNeighbourSteps[26] = {
-    {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},    {0, 0, 1},
-    {-1, -1, 0},  {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},   {1, 0, 1},    {0, 1, 1},
-    {-1, 1, 0},   {-1, 0, 1},  {0, -1, 1},  {1, -1, 0},  {1, 0, -1},   {0, 1, -1},
-    {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},  {1, -1, -1},  {1, -1, 1},
-    {1, 1, -1},   {1, 1, 1},
-};
 
 // Squared distances from the sample to the lower and upper face of its home
 // cube on one axis.

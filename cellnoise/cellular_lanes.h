@@ -28,10 +28,12 @@
 #ifndef NOISE_CELLNOISE_CELLULAR_LANES_H
 #define NOISE_CELLNOISE_CELLULAR_LANES_H
 
+#include <cstddef>
 #include <cstdint>
 #if defined(_MSC_VER) && !defined(__clang__)
 #include <intrin.h>
 #endif
+#include <utility>
 
 #include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_tables.h"
@@ -70,17 +72,20 @@ struct AffineStep {
   std::uint32_t multiplier;
   std::uint32_t increment;
 };
+// nextState applied `steps` times.
+constexpr AffineStep jumpStep(int steps) {
+  AffineStep step{1u, 0u};
+  for (int k = 0; k < steps; ++k) {
+    step = {kStateMultiplier * step.multiplier, kStateMultiplier * step.increment + kStateIncrement};
+  }
+  return step;
+}
 struct AffineSteps {
   AffineStep steps[21];
 };
 constexpr AffineSteps jumpSteps() {
   AffineSteps table{};
-  AffineStep* steps = table.steps;
-  steps[0] = {1u, 0u};
-  for (int k = 1; k < 21; ++k) {
-    steps[k] = {kStateMultiplier * steps[k - 1].multiplier,
-                kStateMultiplier * steps[k - 1].increment + kStateIncrement};
-  }
+  for (int k = 0; k < 21; ++k) table.steps[k] = jumpStep(k);
   return table;
 }
 // Entry k is nextState applied k times; a cube of up to 5 points needs 1 to 20.
@@ -118,13 +123,6 @@ constexpr int kCubeRoom = 8;
 // states after it: entry [state][p] is the jump 1 + 4p + state, state 0 for
 // the id and 1 to 3 for the coordinates, so that the points of one cube are
 // made side by side, one per lane.
-constexpr AffineStep jumpStep(int steps) {
-  AffineStep step{1u, 0u};
-  for (int k = 0; k < steps; ++k) {
-    step = {kStateMultiplier * step.multiplier, kStateMultiplier * step.increment + kStateIncrement};
-  }
-  return step;
-}
 struct PointJumps {
   alignas(32) std::uint32_t multiplier[4][kCubeRoom];
   alignas(32) std::uint32_t increment[4][kCubeRoom];
@@ -270,8 +268,8 @@ constexpr std::uint64_t axisValue(int axis, int step) {
   return std::uint64_t(step + 1) << (32 + 2 * axis);
 }
 
-// The 26 neighbours of the home cube in the scalar search's order: faces,
-// then edges, then corners. Their bounds are formed in the same order below.
+// The 26 neighbours of the home cube in the scalar search's order
+// (kNeighbourSteps), with what the vector search needs of each.
 struct Neighbour {
   Repeated32 hashStep;
   int x, y, z;
@@ -280,15 +278,18 @@ struct Neighbour {
 constexpr Neighbour neighbour(int x, int y, int z) {
   return {repeated(hashStep(x, y, z)), x, y, z, stepBits(x, y, z)};
 }
-constexpr Neighbour kNeighbours[26] = {
-    neighbour(-1, 0, 0),  neighbour(0, -1, 0), neighbour(0, 0, -1),   neighbour(1, 0, 0),
-    neighbour(0, 1, 0),   neighbour(0, 0, 1),  neighbour(-1, -1, 0),  neighbour(-1, 0, -1),
-    neighbour(0, -1, -1), neighbour(1, 1, 0),  neighbour(1, 0, 1),    neighbour(0, 1, 1),
-    neighbour(-1, 1, 0),  neighbour(-1, 0, 1), neighbour(0, -1, 1),   neighbour(1, -1, 0),
-    neighbour(1, 0, -1),  neighbour(0, 1, -1), neighbour(-1, -1, -1), neighbour(-1, -1, 1),
-    neighbour(-1, 1, -1), neighbour(-1, 1, 1), neighbour(1, -1, -1),  neighbour(1, -1, 1),
-    neighbour(1, 1, -1),  neighbour(1, 1, 1),
+struct Neighbours {
+  Neighbour of[26];
 };
+constexpr Neighbours neighbours() {
+  Neighbours table{};
+  for (int n = 0; n < 26; ++n) {
+    const CubeStep& step = kNeighbourSteps[n];
+    table.of[n] = neighbour(step.x, step.y, step.z);
+  }
+  return table;
+}
+constexpr Neighbours kNeighbours = neighbours();
 
 template <class T>
 struct V3 {
@@ -391,6 +392,38 @@ struct LaneSearch {
     return T::ifThenElse(plus, cube[2], T::ifThenElse(minus, cube[0], cube[1]));
   }
 
+  // The face bound of one axis of a neighbour: L below, H above.
+  template <int kStep>
+  static V face(V lower, V upper) {
+    return kStep < 0 ? lower : upper;
+  }
+
+  // The bound of a neighbour, summed as the scalar search sums it: the face
+  // bounds of the axes it steps along, in x, y, z order (two terms plainly,
+  // three as (x + y) + z).
+  template <int kX, int kY, int kZ>
+  NOISE_ALWAYS_INLINE V bound() const {
+    static_assert(kX != 0 || kY != 0 || kZ != 0, "the home cube has no bound");
+    if constexpr (kX == 0 && kY == 0) {
+      return face<kZ>(lowerZ, upperZ);
+    } else if constexpr (kX == 0) {
+      const V y = face<kY>(lowerY, upperY);
+      return kZ == 0 ? y : T::add(y, face<kZ>(lowerZ, upperZ));
+    } else {
+      V sum = face<kX>(lowerX, upperX);
+      if constexpr (kY != 0) sum = T::add(sum, face<kY>(lowerY, upperY));
+      if constexpr (kZ != 0) sum = T::add(sum, face<kZ>(lowerZ, upperZ));
+      return sum;
+    }
+  }
+
+  // Every neighbour's bound, in kNeighbourSteps' order.
+  template <std::size_t... kN>
+  NOISE_ALWAYS_INLINE void formBounds(V* bounds, std::index_sequence<kN...>) const {
+    ((bounds[kN] = bound<kNeighbourSteps[kN].x, kNeighbourSteps[kN].y, kNeighbourSteps[kN].z>()),
+     ...);
+  }
+
   // The home cube, then each neighbour that some lane needs, each cube's
   // points made for the lanes.
   NOISE_ALWAYS_INLINE void searchCubes(const V bounds[26]) {
@@ -399,7 +432,7 @@ struct LaneSearch {
       // The last entry is read anew: it only shrinks as cubes add points.
       const V active = T::greater(distances[kLevels - 1], bounds[n]);
       if (T::none(active)) continue;
-      const Neighbour& step = kNeighbours[n];
+      const Neighbour& step = kNeighbours.of[n];
       addCube(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
               cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
     }
@@ -415,7 +448,7 @@ struct LaneSearch {
     for (int n = 0; n < 26; ++n) {
       const V active = T::bitAnd(group, T::greater(distances[kLevels - 1], bounds[n]));
       if (T::none(active)) continue;
-      const Neighbour& step = kNeighbours[n];
+      const Neighbour& step = kNeighbours.of[n];
       // 32-bit wrap-around, as the plain search steps.
       addSharedCube(static_cast<std::int32_t>(static_cast<std::uint32_t>(cx) + std::uint32_t(step.x)),
                     static_cast<std::int32_t>(static_cast<std::uint32_t>(cy) + std::uint32_t(step.y)),
@@ -550,7 +583,7 @@ struct LaneSearch {
         const int bit = lowestSetBit(wanted);
         const int j = bit >> 4;
         const int n = stage.first + (bit & 15);
-        const Neighbour& step = kNeighbours[n];
+        const Neighbour& step = kNeighbours.of[n];
         addCubeAcrossLanes(hashes[j] + step.hashStep.lanes[0], &cubes[0][step.x + 1][j],
                            &cubes[1][step.y + 1][j], &cubes[2][step.z + 1][j], samples[j], n + 1,
                            &squaredBest[j], &orderBest[j]);
@@ -576,7 +609,7 @@ struct LaneSearch {
       const int order = static_cast<int>(firstOrder);
       const int cube = order >> 3;
       const int point = order & 7;
-      const Neighbour& step = kNeighbours[cube > 0 ? cube - 1 : 0];
+      const Neighbour& step = kNeighbours.of[cube > 0 ? cube - 1 : 0];
       const int home = cube > 0 ? 1 : 0;
       const std::uint32_t hash = hashes[j] + (cube > 0 ? step.hashStep.lanes[0] : 0u);
       squared[j] = least;
@@ -669,35 +702,8 @@ struct LaneSearch {
       tags[k] = emptyTag;
     }
 
-    // The bound of each neighbour, summed as the scalar search sums it (two
-    // terms plainly, three as (x + y) + z).
     V bounds[26];
-    bounds[0] = lowerX;
-    bounds[1] = lowerY;
-    bounds[2] = lowerZ;
-    bounds[3] = upperX;
-    bounds[4] = upperY;
-    bounds[5] = upperZ;
-    bounds[6] = T::add(lowerX, lowerY);
-    bounds[7] = T::add(lowerX, lowerZ);
-    bounds[8] = T::add(lowerY, lowerZ);
-    bounds[9] = T::add(upperX, upperY);
-    bounds[10] = T::add(upperX, upperZ);
-    bounds[11] = T::add(upperY, upperZ);
-    bounds[12] = T::add(lowerX, upperY);
-    bounds[13] = T::add(lowerX, upperZ);
-    bounds[14] = T::add(lowerY, upperZ);
-    bounds[15] = T::add(upperX, lowerY);
-    bounds[16] = T::add(upperX, lowerZ);
-    bounds[17] = T::add(upperY, lowerZ);
-    bounds[18] = T::add(bounds[6], lowerZ);
-    bounds[19] = T::add(bounds[6], upperZ);
-    bounds[20] = T::add(bounds[12], lowerZ);
-    bounds[21] = T::add(bounds[12], upperZ);
-    bounds[22] = T::add(bounds[15], lowerZ);
-    bounds[23] = T::add(bounds[15], upperZ);
-    bounds[24] = T::add(bounds[9], lowerZ);
-    bounds[25] = T::add(bounds[9], upperZ);
+    formBounds(bounds, std::make_index_sequence<26>());
 
     // The lanes of lane 0's home cube, and of the first lane outside it.
     alignas(32) double home[3][T::kLanes];
@@ -815,6 +821,8 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
 template <class T>
 void evaluateBlock(const double* xs, const double* ys, const double* zs, std::int32_t count,
                    std::int32_t levels, CellularBlock* block) {
+  // Repeated32, kCubeRoom and the ids of a vector hold at most four lanes.
+  static_assert(T::kLanes <= 4, "the cellular search runs at most four lanes");
   switch (levels) {
     case 1:
       evaluateLevels<T, 1>(xs, ys, zs, count, block);

@@ -1,4 +1,5 @@
-// The fixed tables and constants of the feature-point field.
+// The fixed tables and constants of the feature-point field and of its
+// search.
 #ifndef NOISE_CELLNOISE_CELLULAR_TABLES_H
 #define NOISE_CELLNOISE_CELLULAR_TABLES_H
 
@@ -41,6 +42,21 @@ inline constexpr std::array<std::int32_t, 256> kCubePointCount = {
     3, 2, 0, 2, 1, 1, 4, 2, 1, 3, 2, 1, 2, 2, 3, 2,  // 208
     5, 5, 3, 4, 5, 5, 2, 4, 4, 5, 3, 2, 2, 2, 1, 4,  // 224
     2, 3, 3, 4, 2, 5, 4, 2, 4, 2, 2, 2, 4, 5, 3, 2,  // 240
+};
+
+// A neighbour of the home cube by its step, -1, 0 or +1, on each axis.
+struct CubeStep {
+  std::int8_t x, y, z;
+};
+
+// The 26 neighbours of the home cube in search order: faces, then edges,
+// then corners. Every search, scalar or vector, visits them in this order.
+inline constexpr CubeStep kNeighbourSteps[26] = {
+    {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},    {0, 0, 1},
+    {-1, -1, 0},  {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},   {1, 0, 1},    {0, 1, 1},
+    {-1, 1, 0},   {-1, 0, 1},  {0, -1, 1},  {1, -1, 0},  {1, 0, -1},   {0, 1, -1},
+    {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},  {1, -1, -1},  {1, -1, 1},
+    {1, 1, -1},   {1, 1, 1},
 };
 
 }  // namespace noise

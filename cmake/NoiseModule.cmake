@@ -8,7 +8,12 @@
 #                         host provides both for the tests);
 #   octave/<name>.mex     the same sources against GNU Octave's own mex.h,
 #                         when Octave's development files are installed for
-#                         the machine the modules are built for.
+#                         the machine the modules are built for;
+#   oct/<name>.oct        the same sources as an Octave oct-file, over the
+#                         host layer of host/octave/, with the module's help
+#                         file as its docstring; built where octave/ is.
+# octave/ and oct/ are folders of their own: in one folder Octave would
+# take the .oct and hide the .mex.
 # Each form exports exactly the named symbols. noise_add_module_library
 # makes a static library of the listed sources of the named modules,
 # compiled for the MATLAB interface, for the tests and tools to link.
@@ -147,7 +152,40 @@ function(noise_add_module)
   if(NOISE_HAVE_OCTAVE)
     _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex")
     noise_link_octave(${MOD_NAME}_octave)
+    _noise_oct_form(${MOD_NAME})
   endif()
+endfunction()
+
+# The oct-file form: the module's sources, the Octave host layer and the
+# DEFUN_DLD entry, whose docstring is made from inst/<name>.m. The entry's
+# installer is the one symbol the oct-file exports.
+find_program(NOISE_AWK NAMES awk gawk mawk)
+function(_noise_oct_form name)
+  if(NOT NOISE_AWK)
+    message(FATAL_ERROR "The oct-file modules need awk to make their help text")
+  endif()
+  set(_doc_dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_oct_doc")
+  set(_doc "${_doc_dir}/module_doc.h")
+  set(_help "${PROJECT_SOURCE_DIR}/inst/${name}.m")
+  set(_awk "${PROJECT_SOURCE_DIR}/host/octave/help_doc.awk")
+  add_custom_command(OUTPUT "${_doc}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${_doc_dir}"
+    COMMAND ${NOISE_AWK} -v name=${name} -v "out=${_doc}" -f "${_awk}" "${_help}"
+    DEPENDS "${_help}" "${_awk}"
+    COMMENT "Help text of the ${name} oct-file"
+    VERBATIM)
+  set(_sources ${NOISE_MODULE_SOURCES_${name}}
+               "${PROJECT_SOURCE_DIR}/host/octave/oct_call.cpp"
+               "${PROJECT_SOURCE_DIR}/host/octave/oct_entry.cpp" "${_doc}")
+  add_library(${name}_oct MODULE ${_sources})
+  target_compile_definitions(${name}_oct PRIVATE NOISE_HOST_OCT_FILE)
+  target_include_directories(${name}_oct PRIVATE "${_doc_dir}")
+  target_link_libraries(${name}_oct PRIVATE noise_host)
+  set_target_properties(${name}_oct PROPERTIES
+    PREFIX "" SUFFIX ".oct" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/oct")
+  noise_link_octave(${name}_oct)
+  add_dependencies(modules ${name}_oct)
 endfunction()
 
 function(noise_add_module_library target)

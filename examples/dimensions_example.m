@@ -21,8 +21,9 @@ n = 256;
 [X, Y] = meshgrid((0:n - 1) * (6 / n));
 V = simplex(X, Y);
 files{1} = fullfile(outdir, 'noise_2d.png');
-imwrite(uint8(round(255 * (V + 1) / 2)), files{1});
-printf('%s: simplex(X, Y), values %.3f to %.3f\n', files{1}, min(V(:)), max(V(:)));
+grey = (V - min(V(:))) / (max(V(:)) - min(V(:)));   % the picture's own range
+imwrite(uint8(round(255 * grey)), files{1});
+fprintf('%s: simplex(X, Y), values %.3f to %.3f\n', files{1}, min(V(:)), max(V(:)));
 
 % 1-D: x only, 512 samples over 16 units. Each curve gets a band of 80
 % pixel rows; -1 (or 0 for the distance) is the bottom of its band, 1 (or
@@ -35,8 +36,8 @@ curves = {
   'cellnoise(1, x)', cellnoise(1, x), @(v) min(v / 2.9, 1)
 };
 band = 80;
-picture = ones(band * rows(curves), numel(x));
-for c = 1:rows(curves)
+picture = ones(band * size(curves, 1), numel(x));
+for c = 1:size(curves, 1)
   [name, values, height] = curves{c, :};
   level = height(values);
   picture((c - 1) * band + round(band / 2), :) = 0.85;   % the band's middle, light grey
@@ -46,9 +47,9 @@ for c = 1:rows(curves)
     from = row(max(i - 1, 1));
     picture(min(from, row(i)):max(from, row(i)), i) = 0;
   end
-  printf('%s: values %.3f to %.3f\n', name, min(values), max(values));
+  fprintf('%s: values %.3f to %.3f\n', name, min(values), max(values));
 end
 files{2} = fullfile(outdir, 'noise_1d.png');
 imwrite(uint8(round(255 * picture)), files{2});
-printf('%s: %s\n', files{2}, strjoin(curves(:, 1)', ', '));
+fprintf('%s: %s\n', files{2}, strjoin(curves(:, 1)', ', '));
 end

@@ -6,8 +6,10 @@ function files = fractal_example(outdir)
 %     fractal_simplex.png    the same with SIMPLEX
 %     fractal_rough.png      GRADNOISE with gain 0.7: more fine detail
 %     fractal_smooth.png     GRADNOISE with gain 0.3: the coarse layers rule
-%   The noise is 2-D (Z left out). Each picture is scaled so that its
-%   largest magnitude maps to black or white and 0 to middle grey.
+%   The noise is 2-D (Z left out). Each picture is scaled by its own
+%   range, its smallest value to black and its largest to white, so that
+%   it uses the whole grey scale (dividing by the noise's bound would use
+%   about a third of it).
 %
 %   See also NOISE_FRACTAL_SUM, GRADNOISE, SIMPLEX.
 
@@ -24,13 +26,14 @@ pictures = {
   'fractal_rough',     @gradnoise, 6, 2, 0.7
   'fractal_smooth',    @gradnoise, 6, 2, 0.3
 };
-files = cell(rows(pictures), 1);
-for p = 1:rows(pictures)
+files = cell(size(pictures, 1), 1);
+for p = 1:size(pictures, 1)
   [name, noise, octaves, lacunarity, gain] = pictures{p, :};
   V = noise_fractal_sum(noise, octaves, lacunarity, gain, X, Y);
   files{p} = fullfile(outdir, [name '.png']);
-  imwrite(uint8(round(255 * (V / max(abs(V(:))) + 1) / 2)), files{p});
-  printf('%s: %s, %d octaves, lacunarity %g, gain %g, values %.3f to %.3f\n', ...
+  grey = (V - min(V(:))) / (max(V(:)) - min(V(:)));
+  imwrite(uint8(round(255 * grey)), files{p});
+  fprintf('%s: %s, %d octaves, lacunarity %g, gain %g, values %.3f to %.3f\n', ...
          files{p}, func2str(noise), octaves, lacunarity, gain, min(V(:)), max(V(:)));
 end
 end

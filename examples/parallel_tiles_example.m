@@ -1,4 +1,4 @@
-function [F, seconds] = parallel_tiles_example(n, engine, tile_rows)
+function varargout = parallel_tiles_example(n, engine, tile_rows)
 %PARALLEL_TILES_EXAMPLE  One large cellular field, computed in tiles by several processes.
 %   F = PARALLEL_TILES_EXAMPLE(N) computes F1 of CELLNOISE (the distance to
 %   the nearest feature point) on an N x N grid, 64 samples per input unit
@@ -10,7 +10,9 @@ function [F, seconds] = parallel_tiles_example(n, engine, tile_rows)
 %   bits as the same samples of one large call.
 %
 %   [F, SECONDS] = PARALLEL_TILES_EXAMPLE(...) also returns the seconds of
-%   the one call and of the tiled run, and prints both and their ratio.
+%   the one call and of the tiled run. It prints both and their ratio, and
+%   returns nothing when no output is asked for, so that a call without a
+%   semicolon does not print the whole field.
 %
 %   F = PARALLEL_TILES_EXAMPLE(N, ENGINE, TILE_ROWS) runs the tiles with
 %   ENGINE, a function handle that takes the tile function and a cell array
@@ -66,6 +68,9 @@ seconds(2) = toc;
 if ~isequal(typecast(F(:), 'uint64'), typecast(whole(:), 'uint64'))
   error('parallel_tiles_example: the tiles differ from one call over the grid');
 end
-printf('%d x %d in %d tiles: one call %.2f s, tiles %.2f s, ratio %.2f; same bits\n', ...
+fprintf('%d x %d in %d tiles: one call %.2f s, tiles %.2f s, ratio %.2f; same bits\n', ...
        n, n, numel(tiles), seconds(1), seconds(2), seconds(1) / seconds(2));
+if nargout > 0
+  varargout = {F, seconds};
+end
 end

@@ -30,6 +30,6 @@ picture = colour .* border;
 
 file = fullfile(outdir, 'voronoi.png');
 imwrite(uint8(round(255 * picture)), file);
-printf('%s: %d cells, F2 - F1 from %.3f to %.3f\n', file, numel(unique(id)), ...
+fprintf('%s: %d cells, F2 - F1 from %.3f to %.3f\n', file, numel(unique(id)), ...
        min(min(D(:, :, 2) - D(:, :, 1))), max(max(D(:, :, 2) - D(:, :, 1))));
 end

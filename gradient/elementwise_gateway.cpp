@@ -39,7 +39,7 @@ const char* checkArguments(int nlhs, int nrhs, const mxArray* prhs[], SampleGrid
 }  // namespace
 
 void runElementwiseGateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
-                           ElementwiseKernel kernel) {
+                           RunKernel kernel) {
   SampleGrid grid;
   if (const char* message = checkArguments(nlhs, nrhs, prhs, &grid)) {
     // Octave does not declare mexErrMsgTxt noreturn.

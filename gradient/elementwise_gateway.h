@@ -4,23 +4,18 @@
 #ifndef NOISE_GRADIENT_ELEMENTWISE_GATEWAY_H
 #define NOISE_GRADIENT_ELEMENTWISE_GATEWAY_H
 
-#include <cstdint>
-
+#include "gradient/run_kernels.h"
 #include "host/mex_host.h"
 
 namespace noise {
 
-// Evaluates a module's noise at samples 0..count-1, in column-major order:
-// out[i] = noise(x[i], y[i], z[i]). A null y or z means that coordinate is 0
-// at every sample. Binding a run rather than one sample lets a batch kernel
-// replace the per-sample loop without touching the gateway.
-using ElementwiseKernel = void (*)(const double* x, const double* y, const double* z,
-                                   double* out, std::int32_t count);
-
-// The whole of a module's mexFunction. Every refusal leaves through
+// The whole of a module's mexFunction, with the module's run kernel as its
+// binding: the kernel evaluates the samples in column-major order (a run
+// rather than one sample, so that a batch kernel replaces the per-sample
+// loop without touching the gateway). Every refusal leaves through
 // mexErrMsgTxt before any output is created.
 void runElementwiseGateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
-                           ElementwiseKernel kernel);
+                           RunKernel kernel);
 
 }  // namespace noise
 

@@ -1,6 +1,6 @@
 // The run kernels of the gradnoise and simplex modules: out[i] = noise(x[i],
 // y[i], z[i]) for i = 0..count-1, a null y or z meaning 0 at every sample
-// (the ElementwiseKernel binding of elementwise_gateway.h). Every variant
+// (the binding of each module to elementwise_gateway.h). Every variant
 // gives the bits of the plain kernels, gradientNoise3 and simplexNoise3 (the
 // latter on coordinates rounded to float, its result widened).
 //

@@ -3,17 +3,10 @@
 #include <limits>
 
 #include "gradient/permutation.h"
-#include "host/truncation.h"
+#include "simd/int32.h"
 
 namespace noise {
 namespace {
-
-// Two's complement reading of a 32-bit pattern, without relying on an
-// implementation-defined narrowing conversion.
-std::int32_t toSigned(std::uint32_t bits) {
-  if (bits <= 0x7FFFFFFFu) return static_cast<std::int32_t>(bits);
-  return static_cast<std::int32_t>(bits - 0x80000000u) + std::numeric_limits<std::int32_t>::min();
-}
 
 // (base - lattice) in single, then plus a corner constant in double, rounded
 // back to single.

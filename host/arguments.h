@@ -12,7 +12,7 @@
 
 #include "host/huge_pages.h"
 #include "host/mex_host.h"
-#include "host/truncation.h"
+#include "simd/int32.h"
 
 namespace noise {
 

@@ -3,7 +3,10 @@
 //   NOISE_HOST_MEX_ABI  MATLAB's binary interface (also served by the
 //                       project's stand-in host in the tests);
 //   NOISE_HOST_OCTAVE   GNU Octave's own mex.h, with the 32-bit "_700" calls
-//                       mapped onto Octave's mwSize ones.
+//                       mapped onto Octave's mwSize ones;
+//   NOISE_HOST_OCT_FILE GNU Octave's oct-file interface: the same calls served
+//                       on Octave's own types by host/octave/, without the
+//                       MEX interface's copy of every output.
 // Gateways use the host's own call names throughout.
 #ifndef NOISE_HOST_MEX_HOST_H
 #define NOISE_HOST_MEX_HOST_H
@@ -24,16 +27,23 @@ inline int mxSetDimensions_700(mxArray* array, const int* dims, int ndims) {
   return mxSetDimensions(array, wide, static_cast<mwSize>(ndims));
 }
 
+#elif defined(NOISE_HOST_OCT_FILE)
+
+#include "host/octave/oct_host.h"
+
 #elif defined(NOISE_HOST_MEX_ABI)
 
 #include "host/mex_abi.h"
 
 #else
-#error "Define NOISE_HOST_MEX_ABI or NOISE_HOST_OCTAVE to choose the host."
+#error "Define NOISE_HOST_MEX_ABI, NOISE_HOST_OCTAVE or NOISE_HOST_OCT_FILE to choose the host."
 #endif
 
-// A module's exported entry points.
-#if defined(_WIN32)
+// A module's exported entry points. An oct-file exports its DEFUN_DLD
+// installer instead (host/octave/oct_entry.cpp), so there they stay inside.
+#if defined(NOISE_HOST_OCT_FILE)
+#define NOISE_MEX_EXPORT extern "C"
+#elif defined(_WIN32)
 #define NOISE_MEX_EXPORT extern "C" __declspec(dllexport)
 #else
 #define NOISE_MEX_EXPORT extern "C" __attribute__((visibility("default")))

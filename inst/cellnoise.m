@@ -56,8 +56,9 @@
 %   F1 / 8.7005 never exceeds 1.
 %
 %   Tiling: the field of points does not repeat. For a loop, sample a
-%   circle; for a picture that tiles, blend shifted copies (README, "Tiles
-%   and loops").
+%   circle ("help noise"); for a picture that tiles, NOISE_TILE blends
+%   shifted copies, as in
+%     F = noise_tile(@(x, y, z) cellnoise(1, x, y, z), 256, 16);
 %
 %   Determinism: CELLNOISE is a pure function of its inputs, with no seed and
 %   no state. The same coordinates give the same values, bit for bit, on
@@ -78,18 +79,31 @@
 %
 %   Errors: a bad call is refused before any output is made, with a fixed
 %   message such as 'The maximum number of levels is 5' or
-%   'Input 3 must be the same size as input 2.'. Coordinates must be full
-%   (not sparse), real and of class double: convert with double(...). A
-%   scalar Y or Z is not expanded: write 0.5 + 0 * X for a constant.
+%   'Input 3 must be the same size as input 2.'. What may surprise:
+%     - single, integer and logical coordinates are refused with
+%       'Input 2 must be a noncomplex double array.': the word that matters
+%       is "double"; convert with double(X).
+%     - a scalar Y or Z is not expanded ('Input 3 must be the same size as
+%       input 2.'): write 0.5 + 0 * X, or repmat(0.5, size(X)).
+%     - LEVELS is truncated toward zero to a 32-bit integer first, and a
+%       value that does not fit (Inf, 1e10, 2^31) or NaN becomes -2^31:
+%       these give 'The number of levels must be > 0', not 'The maximum
+%       number of levels is 5'.
+%     - the limit of a call depends on LEVELS: numel(X) * LEVELS may not
+%       exceed 2147483647, else 'Input 2 has too many elements.'; at
+%       LEVELS 5 that is 429496729 samples (a 20724 x 20724 grid). Cut
+%       larger fields into tiles ("help noise").
 %
-%   Memory and time: each output holds numel(X) * LEVELS doubles, and a
-%   call holds each output about twice at its peak in Octave: plan
-%   16 * numel(X) * LEVELS bytes per output asked for, beyond the inputs.
-%   LEVELS 5 with five outputs on a 2048 x 2048 grid makes 0.84 GB of
-%   outputs and peaks at 1.75 GB resident. A call cannot be interrupted
-%   with Ctrl-C until it returns; LEVELS 5 with five outputs on 4096 x 4096
-%   random samples took 6 to 10 s here. Cut large jobs into tiles of rows
-%   (README, "Large fields").
+%   Memory and time: each output holds numel(X) * LEVELS doubles. In Octave
+%   the package's module (an oct-file) holds little more than its outputs at
+%   its peak: plan 8 * numel(X) * LEVELS bytes per output asked for, beyond
+%   the inputs; a MEX build holds each output about twice (16 * numel(X) *
+%   LEVELS bytes), as Octave's MEX interface copies it. LEVELS 5 with five
+%   outputs on a 2048 x 2048 grid makes 0.84 GB of outputs and peaks at
+%   0.93 GB resident as an oct-file, 1.75 GB as a MEX file. A call cannot be
+%   interrupted with Ctrl-C until it returns; LEVELS 5 with five outputs on
+%   4096 x 4096 random samples took 6 to 10 s here. Cut large jobs into
+%   tiles of rows ("help noise" shows how, with the same bits as one call).
 %
 %   Example: Voronoi cells and their borders on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 20, 256));
@@ -104,7 +118,7 @@
 %     [~, B] = cellnoise(1, X + 1000, Y + 1000);
 %     assert(isempty(intersect(A(:), B(:))));   % no point in common
 %
-%   See also SIMPLEX, GRADNOISE.
+%   See also SIMPLEX, GRADNOISE, NOISE_TILE, NOISE.
 
 % Tests, run by Octave's "test cellnoise"; MATLAB reads them as comments.
 %

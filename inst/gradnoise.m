@@ -57,9 +57,17 @@
 %   and X is not a negative whole number (there the cell below is taken,
 %   with a fraction of 1, and the last bit may differ).
 %   A picture whose samples cover exactly 256 units along an axis, such as
-%   X = (0:N-1) * 256 / N, tiles along that axis. SIMPLEX and CELLNOISE do
-%   not repeat; for them, and for other periods, see the README's "Tiles
-%   and loops".
+%   X = (0:N-1) * 256 / N, tiles along that axis. For other periods, and
+%   for SIMPLEX and CELLNOISE, which do not repeat, NOISE_TILE blends
+%   shifted copies into a seamless tile: noise_tile(@gradnoise, 256, 8).
+%
+%   Slices: a 2-D slice at a whole-number z has less contrast than one
+%   between, since every lattice point on it gives 0: over 512 x 512
+%   samples 1/16 unit apart the standard deviation was 0.251 at z = 0,
+%   0.278 at z = 0.5, 0.254 at z = 1 and 0.292 at z = 1.5. Take z = 0.5 (as
+%   the examples do) rather than 0 or leaving Z out; for an animation with
+%   time as z, which would seem to breathe, tilt the slice so that it
+%   crosses every z: Z = t + 0.31 * X + 0.17 * Y kept 0.268 to 0.273.
 %
 %   Determinism: GRADNOISE is a pure function of its inputs, with no seed
 %   and no state. The same coordinates give the same values, bit for bit,
@@ -81,16 +89,23 @@
 %   coordinate or one outside the open range (-2^31, 2^31).
 %
 %   Errors: a bad call is refused before any output is made, with a fixed
-%   message such as 'Input 2 must be the same size as input 1.'.
-%   Coordinates must be full (not sparse), real and of class double:
-%   convert with double(...). A scalar Y or Z is not expanded: write
-%   0.5 + 0 * X for a constant.
+%   message such as 'Input 2 must be the same size as input 1.'. What may
+%   surprise:
+%     - single, integer and logical coordinates are refused with
+%       'Input 1 must be a noncomplex double array.': the word that matters
+%       is "double"; convert with double(X).
+%     - a scalar Y or Z is not expanded: write 0.5 + 0 * X, or
+%       repmat(0.5, size(X)).
+%     - one call takes at most 2147483647 samples, else 'Input 1 has too
+%       many elements.'; cut larger fields into tiles ("help noise").
 %
-%   Memory and time: a call holds its output about twice at its peak in
-%   Octave, 16 bytes per sample beyond the inputs (a 4096 x 4096 grid:
-%   0.27 GB), and runs about 30 ns per sample. A call cannot be
-%   interrupted with Ctrl-C until it returns: cut large jobs into tiles of
-%   rows (README, "Large fields").
+%   Memory and time: in Octave the package's module (an oct-file) holds
+%   little more than its output at its peak, 8 bytes per sample beyond the
+%   inputs (a 4096 x 4096 grid: 0.13 GB); a MEX build holds its output about
+%   twice, 16 bytes per sample (0.27 GB). It runs about 30 ns per sample. A
+%   call cannot be interrupted with Ctrl-C until it returns: cut large jobs
+%   into tiles of rows ("help noise" shows how, with the same bits as one
+%   call).
 %
 %   Example: a fractal sum of four octaves on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 8, 256));
@@ -98,7 +113,7 @@
 %     for k = 0:3
 %       V = V + 0.5^k * gradnoise(2^k * X, 2^k * Y, (k + 0.5) + 0 * X);
 %     end
-%     imwrite((V / 1.875 / 1.0364 + 1) / 2, 'gradnoise.png');
+%     imwrite((V - min(V(:))) / (max(V(:)) - min(V(:))), 'gradnoise.png');
 %
 %   Example: four unrelated patterns of one noise, from four shifts
 %     [X, Y] = meshgrid((0:127) / 32);        % 4 units across
@@ -108,7 +123,7 @@
 %       patterns(:, :, k) = gradnoise(X + shift, Y + 2 * shift, 0.5 + 0 * X);
 %     end
 %
-%   See also SIMPLEX, CELLNOISE.
+%   See also SIMPLEX, CELLNOISE, NOISE_FRACTAL_SUM, NOISE_TILE, NOISE.
 
 % Tests, run by Octave's "test gradnoise"; MATLAB reads them as comments.
 %

@@ -59,7 +59,7 @@
 %
 %   Tiling: SIMPLEX does not repeat along the axes (the skew mixes them).
 %   For a loop, sample a circle (third example below); for a picture that
-%   tiles, blend shifted copies (README, "Tiles and loops").
+%   tiles, NOISE_TILE blends shifted copies: noise_tile(@simplex, 256, 8).
 %
 %   Determinism: SIMPLEX is a pure function of its inputs, with no seed and
 %   no state. The same coordinates give the same values, bit for bit, on
@@ -81,16 +81,23 @@
 %   reaches 2^31 in magnitude (for example 3e9).
 %
 %   Errors: a bad call is refused before any output is made, with a fixed
-%   message such as 'Input 2 must be the same size as input 1.'.
-%   Coordinates must be full (not sparse), real and of class double:
-%   convert with double(...). A scalar Y or Z is not expanded: write
-%   0.5 + 0 * X for a constant.
+%   message such as 'Input 2 must be the same size as input 1.'. What may
+%   surprise:
+%     - single, integer and logical coordinates are refused with
+%       'Input 1 must be a noncomplex double array.': the word that matters
+%       is "double". Convert with double(X); SIMPLEX rounds to single itself.
+%     - a scalar Y or Z is not expanded: write 0.5 + 0 * X, or
+%       repmat(0.5, size(X)).
+%     - one call takes at most 2147483647 samples, else 'Input 1 has too
+%       many elements.'; cut larger fields into tiles ("help noise").
 %
-%   Memory and time: a call holds its output about twice at its peak in
-%   Octave, 16 bytes per sample beyond the inputs (a 4096 x 4096 grid:
-%   0.27 GB), and runs about 30 ns per sample. A call cannot be
-%   interrupted with Ctrl-C until it returns: cut large jobs into tiles of
-%   rows (README, "Large fields").
+%   Memory and time: in Octave the package's module (an oct-file) holds
+%   little more than its output at its peak, 8 bytes per sample beyond the
+%   inputs (a 4096 x 4096 grid: 0.13 GB); a MEX build holds its output about
+%   twice, 16 bytes per sample (0.27 GB). It runs about 30 ns per sample. A
+%   call cannot be interrupted with Ctrl-C until it returns: cut large jobs
+%   into tiles of rows ("help noise" shows how, with the same bits as one
+%   call).
 %
 %   Example: a fractal sum of four octaves on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 8, 256));
@@ -98,7 +105,7 @@
 %     for k = 0:3
 %       V = V + 0.5^k * simplex(2^k * X, 2^k * Y, (k + 0.5) + 0 * X);
 %     end
-%     imwrite((V / 1.875 / 0.98855 + 1) / 2, 'simplex.png');
+%     imwrite((V - min(V(:))) / (max(V(:)) - min(V(:))), 'simplex.png');
 %
 %   Example: two unrelated patterns, the second shifted by 300 units
 %     [X, Y] = meshgrid((0:127) / 32);
@@ -110,7 +117,7 @@
 %     r = 16 / (2 * pi);
 %     v = simplex(r * cos(t), r * sin(t), 0.5 + 0 * t);
 %
-%   See also GRADNOISE, CELLNOISE.
+%   See also GRADNOISE, CELLNOISE, NOISE_FRACTAL_SUM, NOISE_TILE, NOISE.
 
 % Tests, run by Octave's "test simplex"; MATLAB reads them as comments.
 %

@@ -3,14 +3,16 @@
 # (default build/dist) and prints its path. Install it from Octave with
 #   pkg install noise-<version>.tar.gz
 #   pkg load noise
-# pkg compiles the modules on the installing machine with mkoctfile, using
-# src/Makefile and the flags of sources.txt (the project's own).
+# pkg compiles the modules on the installing machine with mkoctfile, as
+# oct-files, using src/Makefile and the flags of sources.txt (the project's
+# own).
 #
 # The package holds DESCRIPTION, COPYING, INDEX, inst/ (the help file of
-# each module, and noise_fractal_sum.m) and src/ (sources.txt, exactly the
-# sources it lists, the headers of their folders and of the vector layer,
-# simd/, the host headers and the Makefile). A file that the list names and
-# this tree lacks is an error naming it.
+# each module, noise_fractal_sum.m, noise_tile.m and the help page noise.m)
+# and src/ (sources.txt, exactly the sources it lists, the headers of their
+# folders and of the vector layer, simd/, the host headers, the Octave host
+# layer and the Makefile). A file that the list names and this tree lacks is
+# an error naming it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -31,8 +33,11 @@ mkdir -p "$package/inst" "$package/src/host"
 cp DESCRIPTION COPYING "$package/"
 cp package/Makefile "$package/src/Makefile"
 cp sources.txt "$package/src/"
-# The host layer's headers (the stand-in host's sources stay out).
+# The host layer's headers (the stand-in host's sources stay out) and its
+# Octave layer, whose sources the package's oct-files are built with.
 cp host/*.h "$package/src/host/"
+mkdir -p "$package/src/host/octave"
+cp host/octave/* "$package/src/host/octave/"
 
 # module, file of every source line of the list
 listed="$(awk '$1 == "source" { print $2, $3 }' sources.txt)"
@@ -58,12 +63,16 @@ for folder in $(awk '$1 == "source" { sub("/[^/]*$", "", $3); print $3 }' source
   mkdir -p "$package/src/$folder"
   cp "$folder"/*.h "$package/src/$folder/"
 done
-cp inst/noise_fractal_sum.m "$package/inst/"
+# The functions written in Octave's language, and the help page "noise".
+others=(noise_fractal_sum noise_tile noise)
+for name in "${others[@]}"; do
+  cp "inst/$name.m" "$package/inst/"
+done
 
 {
   echo "noise >> Procedural noise"
   echo "Procedural noise"
-  echo " ${modules[*]} noise_fractal_sum"
+  echo " ${modules[*]} ${others[*]}"
 } > "$package/INDEX"
 
 # The same tree gives the same bytes: fixed order, owner and times.

@@ -15,8 +15,11 @@ started=$SECONDS
 {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
   # The modules and their help only; the target "modules" names them where
-  # the build has it.
-  if cmake --build build --target help | grep -qx '\.\.\. modules'; then
+  # the build has it. The target list is read whole first: grep -q stops at
+  # the first match, and under pipefail the writer's broken pipe would count
+  # as a failure.
+  targets="$(cmake --build build --target help)"
+  if grep -qx '\.\.\. modules' <<< "$targets"; then
     cmake --build build -j "$(nproc)" --target modules
   else
     cmake --build build -j "$(nproc)" --target cellnoise_octave gradnoise_octave simplex_octave
@@ -28,12 +31,7 @@ started=$SECONDS
 }
 echo "run: built cellnoise, gradnoise and simplex into build/octave in $((SECONDS - started)) s"
 
-# Octave 7 prints this line on leaving after any call of a compiled
-# function; it is harmless, so it is kept out of what the demo shows.
-exit_line="error: ignoring const execution_exception& while preparing to exit"
-set +e
-octave-cli --no-gui --norc --quiet --path build/octave scripts/noise_demo.m "$outdir" 2>&1 \
-  | { grep -vxF "$exit_line" || true; }
-status=${PIPESTATUS[0]}
-set -e
-exit "$status"
+# Without --no-history Octave 7 tries to save its command history on leaving,
+# and where the history file's folder (~/.local/share/octave) is missing it
+# prints "error: ignoring const execution_exception& while preparing to exit".
+exec octave-cli --no-gui --norc --no-history --quiet --path build/octave scripts/noise_demo.m "$outdir"

@@ -72,7 +72,7 @@ echo "== arm64 Octave: pkg install of the package"
 log="$logs/pkg.log"
 head -n 1 "$log" | sed 's/^/arm64: Octave for /'
 no_x86_flags "the package" "$log"
-package_dir="$(dirname "$(find "$work/pkg/share" -name cellnoise.mex)")"
+package_dir="$(dirname "$(find "$work/pkg/share" -name cellnoise.oct)")"
 package_dir_in_tree="${package_dir#"$tree"}"
 
 echo "== arm64 Octave: build_noise.m"

@@ -45,7 +45,7 @@ CXXFLAGS=-O0 "${octave[@]}" --eval "
   pkg('install', '-local', '-verbose', '$tarball');" > "$out/pkg.log" 2>&1 ||
   { cat "$out/pkg.log"; exit 1; }
 check_o0 "the package" "$out/pkg.log"
-package_dir="$(dirname "$(find "$out/pkg/share" -name cellnoise.mex)")"
+package_dir="$(dirname "$(find "$out/pkg/share" -name cellnoise.oct)")"
 
 status=0
 for set in "build_noise:$out/build_noise" "package:$package_dir"; do

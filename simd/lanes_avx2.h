@@ -85,7 +85,6 @@ struct Double4 {
   template <int kBits>
   static Wide shiftLeft(Wide w) { return _mm256_slli_epi64(w, kBits); }
   static Wide bitAnd(Wide a, Wide b) { return _mm256_and_si256(a, b); }
-  static Wide equal(Wide a, Wide b) { return _mm256_cmpeq_epi64(a, b); }
   static Real ifSignThenElse(Wide mask, Real yes, Real no) {
     return _mm256_blendv_pd(no, yes, _mm256_castsi256_pd(mask));
   }
@@ -175,10 +174,8 @@ struct Float8 {
   static Index add(Index a, Index b) { return _mm256_add_epi32(a, b); }
   static Index sub(Index a, Index b) { return _mm256_sub_epi32(a, b); }
   static Index bitAnd(Index a, Index b) { return _mm256_and_si256(a, b); }
-  static Index equal(Index a, Index b) { return _mm256_cmpeq_epi32(a, b); }
   template <int kBits>
   static Index shiftLeft(Index a) { return _mm256_slli_epi32(a, kBits); }
-  static Index ifThenElse(Index mask, Index yes, Index no) { return _mm256_blendv_epi8(no, yes, mask); }
   static Real ifSignThenElse(Index mask, Real yes, Real no) {
     return _mm256_blendv_ps(no, yes, _mm256_castsi256_ps(mask));
   }

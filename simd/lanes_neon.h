@@ -76,9 +76,6 @@ struct Double4 {
   static Real less(Real a, Real b) {
     return {fromBits64(vcltq_f64(a.low, b.low)), fromBits64(vcltq_f64(a.high, b.high))};
   }
-  static Real greaterEqual(Real a, Real b) {
-    return {fromBits64(vcgeq_f64(a.low, b.low)), fromBits64(vcgeq_f64(a.high, b.high))};
-  }
   static Real ifThenElse(Real mask, Real yes, Real no) {
     return {vbslq_f64(bits64(mask.low), yes.low, no.low),
             vbslq_f64(bits64(mask.high), yes.high, no.high)};
@@ -87,14 +84,12 @@ struct Double4 {
   static Index truncate(Real v) { return vcombine_u32(truncate2(v.low), truncate2(v.high)); }
   static Real toReal(Index i) { return {toReal2(vget_low_u32(i)), toReal2(vget_high_u32(i))}; }
   static Index setIndex(std::uint32_t v) { return vdupq_n_u32(v); }
-  static Index add(Index a, Index b) { return vaddq_u32(a, b); }
   static Index bitAnd(Index a, Index b) { return vandq_u32(a, b); }
 
   static Wide setWide(std::uint64_t v) { return {vdupq_n_u64(v), vdupq_n_u64(v)}; }
   template <int kBits>
   static Wide shiftLeft(Wide w) { return {vshlq_n_u64(w.low, kBits), vshlq_n_u64(w.high, kBits)}; }
   static Wide bitAnd(Wide a, Wide b) { return {vandq_u64(a.low, b.low), vandq_u64(a.high, b.high)}; }
-  static Wide equal(Wide a, Wide b) { return {vceqq_u64(a.low, b.low), vceqq_u64(a.high, b.high)}; }
   static Real ifSignThenElse(Wide mask, Real yes, Real no) {
     const uint64x2_t low = vreinterpretq_u64_s64(vshrq_n_s64(vreinterpretq_s64_u64(mask.low), 63));
     const uint64x2_t high = vreinterpretq_u64_s64(vshrq_n_s64(vreinterpretq_s64_u64(mask.high), 63));
@@ -238,12 +233,8 @@ struct Float4 {
   static Index add(Index a, Index b) { return {vaddq_u32(a.bits, b.bits)}; }
   static Index sub(Index a, Index b) { return {vsubq_u32(a.bits, b.bits)}; }
   static Index bitAnd(Index a, Index b) { return {vandq_u32(a.bits, b.bits)}; }
-  static Index equal(Index a, Index b) { return {vceqq_u32(a.bits, b.bits)}; }
   template <int kBits>
   static Index shiftLeft(Index a) { return {vshlq_n_u32(a.bits, kBits)}; }
-  static Index ifThenElse(Index mask, Index yes, Index no) {
-    return {vbslq_u32(mask.bits, yes.bits, no.bits)};
-  }
   static Real ifSignThenElse(Index mask, Real yes, Real no) {
     return vbslq_f32(vreinterpretq_u32_s32(vshrq_n_s32(vreinterpretq_s32_u32(mask.bits), 31)), yes,
                      no);

@@ -24,10 +24,6 @@ namespace noise {
 namespace sse2 {
 namespace {
 
-inline __m128i ifThenElse128(__m128i mask, __m128i yes, __m128i no) {
-  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-}
-
 inline __m128d ifThenElse128(__m128d mask, __m128d yes, __m128d no) {
   return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
 }
@@ -60,9 +56,6 @@ struct Double4 {
   static Real bitAnd(Real a, Real b) { return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)}; }
   static Real bitOr(Real a, Real b) { return {_mm_or_pd(a.low, b.low), _mm_or_pd(a.high, b.high)}; }
   static Real less(Real a, Real b) { return {_mm_cmplt_pd(a.low, b.low), _mm_cmplt_pd(a.high, b.high)}; }
-  static Real greaterEqual(Real a, Real b) {
-    return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)};
-  }
   static Real ifThenElse(Real mask, Real yes, Real no) {
     return {ifThenElse128(mask.low, yes.low, no.low), ifThenElse128(mask.high, yes.high, no.high)};
   }
@@ -72,7 +65,6 @@ struct Double4 {
   }
   static Real toReal(Index i) { return {_mm_cvtepi32_pd(i), _mm_cvtepi32_pd(_mm_srli_si128(i, 8))}; }
   static Index setIndex(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
-  static Index add(Index a, Index b) { return _mm_add_epi32(a, b); }
   static Index bitAnd(Index a, Index b) { return _mm_and_si128(a, b); }
 
   static Wide setWide(std::uint64_t v) {
@@ -83,12 +75,6 @@ struct Double4 {
   static Wide shiftLeft(Wide w) { return {_mm_slli_epi64(w.low, kBits), _mm_slli_epi64(w.high, kBits)}; }
   static Wide bitAnd(Wide a, Wide b) {
     return {_mm_and_si128(a.low, b.low), _mm_and_si128(a.high, b.high)};
-  }
-  // Lanes hold values below 2^32, so the low halves decide; their mask is
-  // copied to the whole lane.
-  static Wide equal(Wide a, Wide b) {
-    return {_mm_shuffle_epi32(_mm_cmpeq_epi32(a.low, b.low), 0xA0),
-            _mm_shuffle_epi32(_mm_cmpeq_epi32(a.high, b.high), 0xA0)};
   }
   static Real ifSignThenElse(Wide mask, Real yes, Real no) {
     const __m128d low = _mm_castsi128_pd(_mm_shuffle_epi32(_mm_srai_epi32(mask.low, 31), 0xF5));
@@ -246,10 +232,8 @@ struct Float4 {
   static Index add(Index a, Index b) { return _mm_add_epi32(a, b); }
   static Index sub(Index a, Index b) { return _mm_sub_epi32(a, b); }
   static Index bitAnd(Index a, Index b) { return _mm_and_si128(a, b); }
-  static Index equal(Index a, Index b) { return _mm_cmpeq_epi32(a, b); }
   template <int kBits>
   static Index shiftLeft(Index a) { return _mm_slli_epi32(a, kBits); }
-  static Index ifThenElse(Index mask, Index yes, Index no) { return ifThenElse128(mask, yes, no); }
   static Real ifSignThenElse(Index mask, Real yes, Real no) {
     return ifThenElse(_mm_castsi128_ps(_mm_srai_epi32(mask, 31)), yes, no);
   }

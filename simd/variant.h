@@ -40,6 +40,7 @@ enum KernelSet : unsigned {
   X(Plain, plain, "plain", true, true, kEveryKernel)                           \
   X(Sse2, sse2, "SSE2", NOISE_TARGET_X86_64 != 0, true, kEveryKernel)          \
   X(Avx2, avx2, "AVX2", NOISE_TARGET_X86_64 != 0, cpuHasAvx2(), kEveryKernel) \
+  X(Avx512, avx512, "AVX512", NOISE_TARGET_X86_64 != 0, cpuHasAvx512(), kEveryKernel) \
   X(Neon, neon, "NEON", NOISE_TARGET_AARCH64 != 0, true, kEveryKernel)
 
 #define NOISE_VARIANT_ENUMERATOR(Id, name, label, built, runs, kernels) k##Id,
@@ -99,13 +100,16 @@ struct VariantKernels {
 
 // The widest variant of a kernel that this processor runs: the last row the
 // kernel has that runs here (plain, which every kernel has, at the least).
+// Asked from the widest row down, so that the processor is asked about one
+// instruction set only where it has it (a probe can cost microseconds in a
+// virtual machine).
 template <typename Kernel>
 Variant bestVariant(const VariantKernels<Kernel>& kernels) {
-  Variant best = Variant::kPlain;
-  for (Variant variant : kAllVariants) {
-    if (kernels[variant] != nullptr && variantRuns(variant)) best = variant;
+  for (std::size_t row = kVariantCount; row-- > 1;) {
+    const Variant variant = kAllVariants[row];
+    if (kernels[variant] != nullptr && variantRuns(variant)) return variant;
   }
-  return best;
+  return Variant::kPlain;
 }
 
 }  // namespace noise

@@ -9,6 +9,9 @@
 # keeps one copy of such a symbol, and if it kept the AVX2 one, a processor
 # without AVX2 would run AVX2 instructions. Data (a shared constant table)
 # holds no instructions and is not counted.
+# Every object is also disassembled: none may hold a fused multiply-add,
+# which would round once where the plain kernels round twice (Clang's
+# -mavx512f turns FMA on, so only -ffp-contract=off keeps it out).
 #   tools/check_variant_symbols.sh [output folder, default build-variant-check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -79,7 +82,16 @@ for build in "$out"/*/; do
     done
   done
 done
+fused="$(find "$out" -name '*.o' | sort | while read -r object; do
+  if objdump -d --no-show-raw-insn "$object" | grep -qE '\bv?f(n)?m(add|sub)[0-9a-z]*'; then echo "$object"; fi
+done)"
+if [ -n "$fused" ]; then
+  echo "variant check: fused multiply-adds in:"
+  sed 's/^/  /' <<< "$fused"
+  status=1
+fi
 if [ "$status" -eq 0 ]; then
+  echo "variant check: no fused multiply-add in any object"
   echo "variant check: no function of a vector variant's object ($(tr '\n' ' ' <<< "$vector_variants" | sed 's/ $//')) is" \
        "defined by another variant ($(wc -l < "$out/compiles") compiles: g++ and clang++, -O0 and -O2)"
 fi

@@ -62,18 +62,16 @@ struct Samples {
 constexpr std::uint64_t kUntouchedBits = 0x7FF4BADC0FFEE123ull;
 constexpr std::uint32_t kUntouchedId = 0xA5A5A5A5u;
 
+double untouchedOf(double, double untouched) { return untouched; }
+std::uint32_t untouchedOf(std::uint32_t, double) { return kUntouchedId; }
+
 void prefill(CellularBlock* block) {
   double untouched;
   std::memcpy(&untouched, &kUntouchedBits, 8);
-  for (int k = 0; k < kMaxLevels; ++k) {
-    for (int i = 0; i < kBlockSamples; ++i) {
-      block->distances[k][i] = untouched;
-      block->featureIds[k][i] = kUntouchedId;
-      block->offsetX[k][i] = untouched;
-      block->offsetY[k][i] = untouched;
-      block->offsetZ[k][i] = untouched;
-    }
-  }
+  const auto fill = [&](int, auto* plane) {
+    for (int i = 0; i < kBlockSamples; ++i) plane[i] = untouchedOf(plane[i], untouched);
+  };
+  for (int k = 0; k < kMaxLevels; ++k) noise::forEachPlane(k, fill, *block);
 }
 
 // Runs `variant` over the samples block by block (starting `skew` elements

@@ -238,10 +238,17 @@ INSTANTIATE_TEST_SUITE_P(Variants, BatchKernel, testing::ValuesIn(vectorVariants
                          });
 
 #if NOISE_TARGET_X86_64 && defined(__GNUC__)
-// The explicit CPUID/XGETBV check agrees with the compiler's own.
+// The explicit CPUID/XGETBV checks agree with the compiler's own.
 TEST(CpuFeatures, Avx2AsTheCompilerSeesIt) {
   __builtin_cpu_init();
   EXPECT_EQ(noise::cpuHasAvx2(), __builtin_cpu_supports("avx2") != 0);
+}
+
+TEST(CpuFeatures, Avx512AsTheCompilerSeesIt) {
+  __builtin_cpu_init();
+  const bool all = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  EXPECT_EQ(noise::cpuHasAvx512(), all);
 }
 #endif
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "host/truncation.h"
+#include "simd/int32.h"
 #include "tests/support/bits.h"
 
 namespace noise_testing {

@@ -161,11 +161,10 @@ void compareCellular(const CellularBatch& batch, std::int32_t levels,
     for (std::int32_t i = 0; i < batch.count; ++i) {
       bool same = true;
       for (std::int32_t k = 0; k < levels; ++k) {
-        same = same && bitsOf(got.distances[k][i]) == bitsOf(batch.want.distances[k][i]) &&
-               got.featureIds[k][i] == batch.want.featureIds[k][i] &&
-               bitsOf(got.offsetX[k][i]) == bitsOf(batch.want.offsetX[k][i]) &&
-               bitsOf(got.offsetY[k][i]) == bitsOf(batch.want.offsetY[k][i]) &&
-               bitsOf(got.offsetZ[k][i]) == bitsOf(batch.want.offsetZ[k][i]);
+        // By bits: a double plane or the ids.
+        noise::forEachPlane(k, [&](int, const auto* mine, const auto* plain) {
+          same = same && std::memcmp(mine + i, plain + i, sizeof mine[i]) == 0;
+        }, got, batch.want);
       }
       d.check(same, batch.index[i]);
     }

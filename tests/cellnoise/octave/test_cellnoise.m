@@ -62,9 +62,10 @@ function check_error(what, outputs, args, expected)
   if isempty(message)
     fail('%s: no error, expected "%s"', what, expected);
   end
-  % Octave puts "cellnoise: " in front of the module's text.
-  if numel(message) < numel(expected) || ~strcmp(message(end - numel(expected) + 1:end), expected)
-    fail('%s: error "%s", expected "%s"', what, message, expected);
+  % Octave puts "cellnoise: " in front of the module's text, as the MEX
+  % interface does and so does the oct-file's host layer.
+  if ~strcmp(message, ['cellnoise: ' expected])
+    fail('%s: error "%s", expected "cellnoise: %s"', what, message, expected);
   end
 end
 

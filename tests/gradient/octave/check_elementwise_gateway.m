@@ -61,8 +61,9 @@ function check_elementwise_gateway(name)
     if ~refused
       error('%s, %s: the call was accepted', name, label);
     end
-    if numel(message) < numel(expected) || ~strcmp(message(end - numel(expected) + 1:end), expected)
-      error('%s, %s: message "%s", expected one ending "%s"', name, label, message, expected);
+    % "<module>: " in front, from either form of the module.
+    if ~strcmp(message, [name ': ' expected])
+      error('%s, %s: message "%s", expected "%s: %s"', name, label, message, name, expected);
     end
   end
 

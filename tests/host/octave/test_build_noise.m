@@ -2,9 +2,9 @@
 % compiles every source that sources.txt lists for each module with Octave's
 % own mex into a fresh folder, keeps the user's compiler flags but puts the
 % list's flags after them (the AVX2 ones on the AVX2 sources alone), copies
-% each module's help beside it, leaves CXXFLAGS as it found it, refuses a
-% list that names a missing file, and the module it makes gives the known
-% bits.
+% each module's help beside it, builds into a folder of its own when given
+% none, leaves CXXFLAGS as it found it, refuses a list that names a missing
+% file, and the module it makes gives the known bits.
 %
 % Run as a script in its own octave-cli process from a scratch folder (the
 % build folder); it stops at the first failure with exit code 1.
@@ -152,12 +152,18 @@ if numel(message) < numel(expected) || ~strcmp(message(end - numel(expected) + 1
   fail('error "%s", expected "%s"', message, expected);
 end
 
-%% One module by name, with CXXFLAGS unset: Octave's defaults plus ours
+%% One module by name, with CXXFLAGS unset: Octave's defaults plus ours,
+%% into a folder that holds an oct-file of the module, which would hide it
 unsetenv('CXXFLAGS');
 named_dir = fullfile(outdir, 'named');
+mkdir(named_dir);
+fclose(fopen(fullfile(named_dir, 'cellnoise.oct'), 'w'));
 log = evalc('built = build_noise(named_dir, {''cellnoise''}, ''-v'');');
 if ~isequal(built, {'cellnoise'}) || ~exist(fullfile(named_dir, 'cellnoise.mex'), 'file')
   fail('build_noise(dir, {''cellnoise''}) did not build just cellnoise; log:\n%s', log);
+end
+if exist(fullfile(named_dir, 'cellnoise.oct'), 'file')
+  fail('build_noise left cellnoise.oct beside the new cellnoise.mex');
 end
 check_compile_flags('with CXXFLAGS unset', compile_lines(log, cellnoise_sources), root, list);
 % An empty CXXFLAGS is not the same as none: mkoctfile would drop its defaults.
@@ -178,6 +184,30 @@ if isempty(strfind(message, 'unknown module "nosuch"'))
 end
 if exist(fullfile(outdir, 'unknown'), 'dir')
   fail('an unknown module name still made the output folder');
+end
+
+%% With no folder given: a folder of its own beside the script, one line
+%% that names it and its addpath, and no list unless one is asked for
+project = fullfile(outdir, 'project');
+mkdir(project);
+copyfile(fullfile(root, 'build_noise.m'), project);
+copyfile(fullfile(root, 'sources.txt'), project);
+for folder = {'inst', 'cellnoise', 'gradient', 'host', 'simd'}
+  copyfile(fullfile(root, folder{1}), fullfile(project, folder{1}));
+end
+addpath(project);
+printed = evalc('build_noise('''', ''cellnoise'')');   % no semicolon: an output would show
+rmpath(project);
+default_dir = fullfile(project, 'build', 'mex', mexext());
+expected = sprintf('build_noise: built cellnoise into %s; use addpath(''%s'')\n', ...
+                   default_dir, default_dir);
+if ~strcmp(printed, expected)
+  fail('with no folder given it printed\n%s\ninstead of\n%s', printed, expected);
+end
+for file = {'cellnoise.mex', 'cellnoise.m', 'noise_fractal_sum.m'}
+  if ~exist(fullfile(default_dir, file{1}), 'file')
+    fail('%s is missing from the default folder %s', file{1}, default_dir);
+  end
 end
 
 %% A list that names a missing file stops the build, naming the file

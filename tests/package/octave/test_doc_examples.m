@@ -86,7 +86,7 @@ try
   % name of the source, its examples
   sources = {};
   addpath(fullfile(root, 'examples'));
-  helps = [names, {'noise_fractal_sum'}, ...
+  helps = [names, {'noise', 'noise_fractal_sum', 'noise_tile'}, ...
            regexprep({dir(fullfile(root, 'examples', '*.m')).name}, '\.m$', '')];
   for name = helps
     sources(end + 1, :) = {['help ' name{1}], help_examples(get_help_text(name{1}))};

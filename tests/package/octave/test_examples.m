@@ -17,15 +17,15 @@ mkdir(work);
 confirm_recursive_rmdir(false);
 
 % example, modules it calls, pictures it writes: name, rows, columns,
-% colours, fewest distinct levels
+% colours, fewest distinct levels, whether it spans black to white
 examples = {
-  'voronoi_example',    {'cellnoise'},                        {'voronoi', 256, 256, 3, 64}
-  'fractal_example',    {'gradnoise', 'simplex'},             {'fractal_gradnoise', 256, 256, 1, 64
-                                                               'fractal_simplex', 256, 256, 1, 64
-                                                               'fractal_rough', 256, 256, 1, 64
-                                                               'fractal_smooth', 256, 256, 1, 64}
-  'dimensions_example', {'gradnoise', 'simplex', 'cellnoise'}, {'noise_2d', 256, 256, 1, 64
-                                                               'noise_1d', 240, 512, 1, 3}
+  'voronoi_example',    {'cellnoise'},                        {'voronoi', 256, 256, 3, 64, false}
+  'fractal_example',    {'gradnoise', 'simplex'},             {'fractal_gradnoise', 256, 256, 1, 64, true
+                                                               'fractal_simplex', 256, 256, 1, 64, true
+                                                               'fractal_rough', 256, 256, 1, 64, true
+                                                               'fractal_smooth', 256, 256, 1, 64, true}
+  'dimensions_example', {'gradnoise', 'simplex', 'cellnoise'}, {'noise_2d', 256, 256, 1, 64, true
+                                                               'noise_1d', 240, 512, 1, 3, true}
 };
 
 status = 0;
@@ -41,7 +41,7 @@ try
     files = cellstr(files);
     check(numel(files) == rows(pictures), sprintf('%s returns %d file names', example, numel(files)));
     for p = 1:rows(pictures)
-      [name, height, width, colours, levels] = pictures{p, :};
+      [name, height, width, colours, levels, full_range] = pictures{p, :};
       file = fullfile(folder, [name '.png']);
       check(strcmp(files{p}, file), sprintf('%s: file %d is %s, not %s', example, p, files{p}, file));
       check(exist(file, 'file') == 2, sprintf('%s did not write %s', example, file));
@@ -50,6 +50,8 @@ try
             size(picture, 3) == colours, sprintf('%s: %s has size %s', example, name, mat2str(size(picture))));
       check(strcmp(class(picture), 'uint8'), sprintf('%s: %s is not 8-bit', example, name));
       check(numel(unique(picture(:))) >= levels, sprintf('%s: %s is nearly flat', example, name));
+      check(~full_range || (min(picture(:)) == 0 && max(picture(:)) == 255), ...
+            sprintf('%s: %s does not span black to white', example, name));
     end
     printf('test_examples: %s checked\n', example);
   end

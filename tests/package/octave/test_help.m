@@ -1,6 +1,8 @@
 % The help file beside each module, as users meet it: the file holds only
 % comments (so that the host calls the module, not the file), it lies beside
-% the module in the build for both hosts, and `help name` shows the name
+% the module in the build for both hosts, `help name` shows the file's help
+% text exactly (an oct-file carries it as its docstring, a MEX file has it
+% from the file beside it), and it shows the name
 % with a summary, a calling form for every number of inputs the module
 % takes, and as many outputs as it can give, without the test blocks.
 % Exits with status 1 at the first failed check, 0 when all pass.
@@ -46,7 +48,8 @@ try
     % Beside the module in the build, the same file, for both hosts.
     check(exist(name) == 3, sprintf('%s is not built', name));
     [folder, ~, ext] = fileparts(which(name));
-    check(strcmp(ext, '.mex'), sprintf('%s resolves to %s, not the module', name, which(name)));
+    check(any(strcmp(ext, {'.mex', '.oct'})), ...
+          sprintf('%s resolves to %s, not the module', name, which(name)));
     check(strcmp(read_file(fullfile(folder, [name '.m'])), text), ...
           sprintf('%s.m beside the Octave module differs from inst/%s.m', name, name));
     matlab_folder = fullfile(fileparts(folder), 'matlab');
@@ -55,7 +58,12 @@ try
     check(strcmp(read_file(fullfile(matlab_folder, [name '.m'])), text), ...
           sprintf('%s.m beside the MATLAB module differs from inst/%s.m', name, name));
 
-    % What `help` shows: first the name and a summary ...
+    % What `help` shows: the file's own help text, whichever form the
+    % module is; first the name and a summary ...
+    [module_help, module_format] = get_help_text(name);
+    [file_help, file_format] = get_help_text_from_file(source);
+    check(strcmp(module_help, file_help) && strcmp(module_format, file_format), ...
+          sprintf('help %s (%s) is not the help text of inst/%s.m', name, ext, name));
     shown = evalc(sprintf('help %s', name));
     shown_lines = strtrim(strsplit(shown, "\n"));
     shown_lines = shown_lines(~cellfun(@isempty, shown_lines));

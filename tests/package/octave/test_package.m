@@ -1,10 +1,11 @@
 % The Octave package end to end: scripts/dist.sh writes the tarball; pkg
 % installs it into a temporary prefix with temporary package lists (the
 % user's own Octave set-up is never touched), compiling the modules with
-% mkoctfile; after `pkg load noise` every function is the installed module
-% with its help beside it and gives the same bits as the module of the
-% project's build; `pkg uninstall` removes it all. Exits with status 1 at
-% the first failed check, 0 when all pass.
+% mkoctfile as oct-files; after `pkg load noise` every function is the
+% installed oct-file, with no MEX form beside it, shows its help and gives
+% the same bits as the module of the project's build; `pkg uninstall`
+% removes it all. Exits with status 1 at the first failed check, 0 when all
+% pass.
 1;
 
 function check(condition, what)
@@ -93,10 +94,12 @@ try
     [name, inputs, expected] = built{n, :};
     module = which(name);
     check(strncmp(module, install_folder, numel(install_folder)) && ...
-          ~isempty(regexp(module, '\.mex$', 'once')), ...
-          sprintf('%s resolves to %s, not the installed module', name, module));
+          ~isempty(regexp(module, '\.oct$', 'once')), ...
+          sprintf('%s resolves to %s, not the installed oct-file', name, module));
     check(exist(fullfile(fileparts(module), [name '.m']), 'file') == 2, ...
           sprintf('%s.m is not installed beside the module', name));
+    check(~exist(fullfile(fileparts(module), [name '.mex']), 'file'), ...
+          sprintf('%s.mex is installed beside the oct-file', name));
     check(bits(feval(name, inputs{:})) == expected, sprintf('%s: known value differs', name));
     check(isequal(spread_bits(spread, name), reference{n}), ...
           sprintf('%s: the installed module differs from the build by bits', name));
@@ -104,9 +107,11 @@ try
     check(~isempty(strfind(shown, [upper(name) '  '])), sprintf('help %s after pkg load', name));
     printf('test_package: %s installed, same bits as the build\n', name);
   end
-  % The package's own function comes with it.
-  check(strncmp(which('noise_fractal_sum'), install_folder, numel(install_folder)), ...
-        'noise_fractal_sum is not installed with the package');
+  % The package's own functions and its help page come with it.
+  for name = {'noise_fractal_sum', 'noise_tile', 'noise'}
+    check(strncmp(which(name{1}), install_folder, numel(install_folder)), ...
+          sprintf('%s is not installed with the package', name{1}));
+  end
 
   pkg('unload', 'noise');
   pkg('uninstall', '-local', 'noise');

@@ -177,7 +177,7 @@ for m = modules
         printf('soak: %s accepted a call that must raise "%s"\n', name, b{3});
         failures = failures + 1;
       catch err
-        if ~(strcmp(err.message, b{3}) || strcmp(err.message, [name ': ' b{3}]))
+        if ~strcmp(err.message, [name ': ' b{3}])
           printf('soak: %s raised "%s" where "%s" was due\n', name, err.message, b{3});
           failures = failures + 1;
         end

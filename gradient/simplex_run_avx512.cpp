@@ -1,0 +1,20 @@
+// simplexRunAvx512: the simplex run kernel over the AVX-512 lanes, built
+// without contracted multiply-adds; an empty unit on other targets.
+#include "simd/target.h"
+
+#if NOISE_TARGET_X86_64
+
+#include "gradient/simplex_batch.h"
+#include "gradient/run_kernels.h"
+#include "simd/lanes_avx512.h"
+
+namespace noise {
+
+void simplexRunAvx512(const double* x, const double* y, const double* z, double* out,
+                      std::int32_t count) {
+  runInStages<SimplexBatch<avx512::Float16>>(x, y, z, out, count);
+}
+
+}  // namespace noise
+
+#endif
