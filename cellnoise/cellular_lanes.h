@@ -309,6 +309,7 @@ struct LaneSearch {
   V distances[kLevels];            // squared, non-decreasing
   V tags[kLevels];
   CubeCache* cache;                // the block's cubes
+  bool inOrder;                    // slots run on by one from slots[0]
 
   static I next(I state) {
     return T::add(T::mul(state, T::setIndex(kStateMultiplier)), T::setIndex(kStateIncrement));
@@ -639,16 +640,26 @@ struct LaneSearch {
     const V dy = T::ifThenElse(unfilled, notANumber, offset(stateY, pointCubeY, sy));
     const V dz = T::ifThenElse(unfilled, notANumber, offset(stateZ, pointCubeZ, sz));
     scatter(block->distances[k], slots, T::mul(T::sqrt(squared), inverse));
-    alignas(16) std::uint32_t ids[4];
-    T::storeIndex(ids, T::bitXor(id, T::setIndex(kBias)));
-    for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][slots[j]] = ids[j];
+    const I unbiased = T::bitXor(id, T::setIndex(kBias));
+    if (inOrder) {
+      T::storeIndex(block->featureIds[k] + slots[0], unbiased);
+    } else {
+      alignas(16) std::uint32_t ids[4];
+      T::storeIndex(ids, unbiased);
+      for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][slots[j]] = ids[j];
+    }
     scatter(block->offsetX[k], slots, T::mul(dx, inverse));
     scatter(block->offsetY[k], slots, T::mul(dy, inverse));
     scatter(block->offsetZ[k], slots, T::mul(dz, inverse));
   }
 
-  // Stores lane j's result at block index slots[j].
-  static void scatter(double* plane, const std::int32_t* slots, V values) {
+  // Stores lane j's result at block index slots[j]: one vector store where
+  // the samples kept their order.
+  void scatter(double* plane, const std::int32_t* slots, V values) const {
+    if (inOrder) {
+      T::store(plane + slots[0], values);
+      return;
+    }
     alignas(32) double lanes[T::kLanes];
     T::store(lanes, values);
     for (int j = 0; j < T::kLanes; ++j) plane[slots[j]] = lanes[j];
@@ -792,7 +803,8 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
                                     (((codes >> (2 * T::kLanes + j)) & 1) << 2));
     }
   }
-  if (kLevels == 1 || 2 * inOneCube >= vectorCount) {
+  const bool inOrder = kLevels == 1 || 2 * inOneCube >= vectorCount;
+  if (inOrder) {
     for (std::int32_t i = 0; i < vectorCount; ++i) octant[i] = 0;
   }
   std::int32_t starts[9] = {};
@@ -813,6 +825,7 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
   for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
     LaneSearch<T, kLevels> search;
     search.cache = &cache;
+    search.inOrder = inOrder;
     search.run(sortedX + i, sortedY + i, sortedZ + i, slots + i, block);
   }
   for (std::int32_t i = vectorCount; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
