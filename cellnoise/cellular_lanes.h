@@ -140,17 +140,35 @@ constexpr PointJumps pointJumps() {
 }
 constexpr PointJumps kPointJumps = pointJumps();
 
-// Lane j of a load from kLanePositions + p holds p + j: the index of the
-// point a lane takes, and its place among the candidates of its cube.
-struct LanePositions {
-  alignas(32) double positions[kCubeRoom + 4];
+// Candidate c of cube n of the search (0 the home cube, 1 to 26 the
+// neighbours in order) has the place 8 n + c in the search order; entry n of
+// kSearchOrder holds the places of the cube's candidates.
+struct SearchOrder {
+  alignas(32) double places[27][kCubeRoom];
 };
-constexpr LanePositions lanePositions() {
-  LanePositions table{};
-  for (int j = 0; j < kCubeRoom + 4; ++j) table.positions[j] = j;
+constexpr SearchOrder searchOrder() {
+  SearchOrder table{};
+  for (int n = 0; n < 27; ++n) {
+    for (int c = 0; c < kCubeRoom; ++c) table.places[n][c] = 8 * n + c;
+  }
   return table;
 }
-constexpr LanePositions kLanePositions = lanePositions();
+constexpr SearchOrder kSearchOrder = searchOrder();
+
+// Entry [count][c] is 0 for a candidate c that the cube has and a squared
+// distance beyond every list's reach for one it lacks. Added to a squared
+// distance, 0 changes nothing (a sum of squares is never -0).
+struct Absent {
+  alignas(32) double penalty[6][kCubeRoom];
+};
+constexpr Absent absent() {
+  Absent table{};
+  for (int count = 0; count < 6; ++count) {
+    for (int c = 0; c < kCubeRoom; ++c) table.penalty[count][c] = c < count ? 0.0 : 1e300;
+  }
+  return table;
+}
+constexpr Absent kAbsent = absent();
 
 // The index of the lowest set bit of a nonzero mask.
 inline int lowestSetBit(std::uint64_t bits) {
@@ -486,23 +504,20 @@ struct LaneSearch {
     const V sampleZ = T::set(sample[2]);
     V squaredLeast = *squaredBest;
     V orderLeast = *orderBest;
-    // The first vector of points is made also for an empty cube, whose
-    // lanes are all idle: most cubes need one vector, and the loop then
-    // leaves at once.
-    int p = 0;
-    do {
+    const auto add = [&](int p) {
       const V dx = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 1, p), cubeXv), sampleX);
       const V dy = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 2, p), cubeYv), sampleY);
       const V dz = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 3, p), cubeZv), sampleZ);
-      const V point = T::load(kLanePositions.positions + p);
-      const V idle = T::greaterEqual(point, T::set(static_cast<double>(count)));
-      const V squared =
-          T::bitOr(T::add(T::add(T::mul(dx, dx), T::mul(dy, dy)), T::mul(dz, dz)), idle);
+      const V squared = T::add(T::add(T::add(T::mul(dx, dx), T::mul(dy, dy)), T::mul(dz, dz)),
+                               T::load(kAbsent.penalty[count] + p));
       const V closer = T::greater(squaredLeast, squared);
       squaredLeast = T::ifThenElse(closer, squared, squaredLeast);
-      orderLeast = T::ifThenElse(closer, T::add(point, T::set(8.0 * order)), orderLeast);
-      p += T::kLanes;
-    } while (p < count);
+      orderLeast = T::ifThenElse(closer, T::load(kSearchOrder.places[order] + p), orderLeast);
+    };
+    // The first vector of points is made also for an empty cube, whose
+    // lanes are all absent: most cubes need that one vector only.
+    add(0);
+    for (int p = T::kLanes; p < count; p += T::kLanes) add(p);
     *squaredBest = squaredLeast;
     *orderBest = orderLeast;
   }
