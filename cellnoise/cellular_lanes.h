@@ -612,16 +612,9 @@ struct LaneSearch {
     alignas(32) double winnerCubes[3][T::kLanes];
     alignas(16) std::uint32_t ids[4] = {};
     for (int j = 0; j < T::kLanes; ++j) {
-      alignas(32) double laneSquared[T::kLanes];
-      alignas(32) double laneOrder[T::kLanes];
-      T::store(laneSquared, squaredBest[j]);
-      T::store(laneOrder, orderBest[j]);
       const double least = smallest(squaredBest[j]);
-      double firstOrder = 1024.0;
-      for (int lane = 0; lane < T::kLanes; ++lane) {
-        const double order = laneSquared[lane] == least ? laneOrder[lane] : 1024.0;
-        firstOrder = order < firstOrder ? order : firstOrder;
-      }
+      const V tied = T::equal(squaredBest[j], T::set(least));
+      const double firstOrder = smallest(T::ifThenElse(tied, orderBest[j], T::set(1024.0)));
       const int order = static_cast<int>(firstOrder);
       const int cube = order >> 3;
       const int point = order & 7;
