@@ -258,7 +258,9 @@ struct CubeMaker {
     }
   }
 
-  static const CachedCube& find(CubeCache* cache, std::int32_t cx, std::int32_t cy,
+  // Inlined, so that a search keeps its lists in registers while the cubes
+  // it asks for are already made.
+  NOISE_ALWAYS_INLINE static const CachedCube& find(CubeCache* cache, std::int32_t cx, std::int32_t cy,
                                 std::int32_t cz) {
     CachedCube& cube = cache->slots[CubeCache::slotOf(cx, cy, cz)];
     if (cube.cx != cx || cube.cy != cy || cube.cz != cz) make(cx, cy, cz, &cube);
@@ -352,17 +354,31 @@ struct LaneSearch {
     // Once the lists are full most candidates are too far for every lane;
     // with one level the blends cost less than the test.
     if (kLevels > 1 && T::none(greater[kLevels - 1])) return;
-    for (int k = 0; k < kLevels - 1; ++k) greater[k] = T::greater(distances[k], squared);
+    compareLevels(squared, greater, std::make_index_sequence<kLevels - 1>());
     // The lists are sorted, so the entries farther than the candidate are a
     // tail: entry k moves to k + 1 where entry k is farther, and the
     // candidate lands on the first farther entry, behind every equal one.
-    for (int k = kLevels - 1; k > 0; --k) {
-      distances[k] =
-          T::ifThenElse(greater[k], T::ifThenElse(greater[k - 1], distances[k - 1], squared), distances[k]);
-      tags[k] = T::ifThenElse(greater[k], T::ifThenElse(greater[k - 1], tags[k - 1], tag), tags[k]);
-    }
+    shiftLevels(squared, tag, greater, std::make_index_sequence<kLevels - 1>());
     distances[0] = T::ifThenElse(greater[0], squared, distances[0]);
     tags[0] = T::ifThenElse(greater[0], tag, tags[0]);
+  }
+
+  // The merge's steps level by level, written out by the compiler (a loop
+  // over the levels would keep the lists in memory).
+  template <std::size_t... kK>
+  NOISE_ALWAYS_INLINE void compareLevels(V squared, V* greater, std::index_sequence<kK...>) const {
+    ((greater[kK] = T::greater(distances[kK], squared)), ...);
+  }
+  template <int kK>
+  NOISE_ALWAYS_INLINE void shiftLevel(V squared, V tag, const V* greater) {
+    distances[kK] = T::ifThenElse(greater[kK], T::ifThenElse(greater[kK - 1], distances[kK - 1], squared),
+                                  distances[kK]);
+    tags[kK] = T::ifThenElse(greater[kK], T::ifThenElse(greater[kK - 1], tags[kK - 1], tag), tags[kK]);
+  }
+  // Levels kLevels - 1 down to 1.
+  template <std::size_t... kK>
+  NOISE_ALWAYS_INLINE void shiftLevels(V squared, V tag, const V* greater, std::index_sequence<kK...>) {
+    (shiftLevel<kLevels - 1 - static_cast<int>(kK)>(squared, tag, greater), ...);
   }
 
   // The points of one cube, for the lanes set in `active` (all bits of a lane).
