@@ -39,6 +39,13 @@
 #include "cellnoise/cellular_tables.h"
 #include "simd/target.h"
 
+// A lambda inlined into its caller.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define NOISE_ALWAYS_INLINE_LAMBDA
+#else
+#define NOISE_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
+#endif
+
 namespace noise {
 namespace {
 
@@ -366,7 +373,8 @@ struct LaneSearch {
   // The merge's steps level by level, written out by the compiler (a loop
   // over the levels would keep the lists in memory).
   template <std::size_t... kK>
-  NOISE_ALWAYS_INLINE void compareLevels(V squared, V* greater, std::index_sequence<kK...>) const {
+  NOISE_ALWAYS_INLINE void compareLevels([[maybe_unused]] V squared, [[maybe_unused]] V* greater,
+                                         std::index_sequence<kK...>) const {
     ((greater[kK] = T::greater(distances[kK], squared)), ...);
   }
   template <int kK>
@@ -377,7 +385,8 @@ struct LaneSearch {
   }
   // Levels kLevels - 1 down to 1.
   template <std::size_t... kK>
-  NOISE_ALWAYS_INLINE void shiftLevels(V squared, V tag, const V* greater, std::index_sequence<kK...>) {
+  NOISE_ALWAYS_INLINE void shiftLevels([[maybe_unused]] V squared, [[maybe_unused]] V tag,
+                                       [[maybe_unused]] const V* greater, std::index_sequence<kK...>) {
     (shiftLevel<kLevels - 1 - static_cast<int>(kK)>(squared, tag, greater), ...);
   }
 
@@ -463,14 +472,37 @@ struct LaneSearch {
   // points made for the lanes.
   NOISE_ALWAYS_INLINE void searchCubes(const V bounds[26]) {
     addCube(homeHash, cubeX[1], cubeY[1], cubeZ[1], T::allLanes(), stepBits(0, 0, 0));
-    for (int n = 0; n < 26; ++n) {
+    const auto visit = [&](int n) NOISE_ALWAYS_INLINE_LAMBDA {
       // The last entry is read anew: it only shrinks as cubes add points.
       const V active = T::greater(distances[kLevels - 1], bounds[n]);
-      if (T::none(active)) continue;
+      if (T::none(active)) return;
       const Neighbour& step = kNeighbours.of[n];
       addCube(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
               cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
+    };
+    // At one level the lists shrink fast, and the tests as they come skip
+    // more than a word of the cubes still needed saves.
+    if (kLevels == 1) {
+      for (int n = 0; n < 26; ++n) visit(n);
+      return;
     }
+    for (int n = 0; n < 6; ++n) visit(n);
+    for (std::uint32_t left = neededAfterFaces(bounds, T::allLanes()); left != 0; left &= left - 1) {
+      visit(lowestSetBit(left));
+    }
+  }
+
+  // The edges and corners that some lane of `group` needs by the lists as
+  // they stand after the faces: the lists only shrink, so the cubes that a
+  // test against them later accepts are among these, and only these are
+  // tested again.
+  NOISE_ALWAYS_INLINE std::uint32_t neededAfterFaces(const V bounds[26], V group) const {
+    std::uint32_t needed = 0;
+    for (int n = 6; n < 26; ++n) {
+      const bool some = !T::none(T::bitAnd(group, T::greater(distances[kLevels - 1], bounds[n])));
+      needed |= static_cast<std::uint32_t>(some) << n;
+    }
+    return needed;
   }
 
   // The same search for the lanes of `group`, whose home cube is (cx, cy,
@@ -480,15 +512,25 @@ struct LaneSearch {
   NOISE_ALWAYS_INLINE void searchSharedCubes(const V bounds[26], V group, std::int32_t cx,
                                              std::int32_t cy, std::int32_t cz) {
     addSharedCube(cx, cy, cz, group, stepBits(0, 0, 0));
-    for (int n = 0; n < 26; ++n) {
+    const auto visit = [&](int n) NOISE_ALWAYS_INLINE_LAMBDA {
       const V active = T::bitAnd(group, T::greater(distances[kLevels - 1], bounds[n]));
-      if (T::none(active)) continue;
+      if (T::none(active)) return;
       const Neighbour& step = kNeighbours.of[n];
       // 32-bit wrap-around, as the plain search steps.
       addSharedCube(static_cast<std::int32_t>(static_cast<std::uint32_t>(cx) + std::uint32_t(step.x)),
                     static_cast<std::int32_t>(static_cast<std::uint32_t>(cy) + std::uint32_t(step.y)),
                     static_cast<std::int32_t>(static_cast<std::uint32_t>(cz) + std::uint32_t(step.z)),
                     active, step.tagBits);
+    };
+    // At one level the lists shrink fast, and the tests as they come skip
+    // more than a word of the cubes still needed saves.
+    if (kLevels == 1) {
+      for (int n = 0; n < 26; ++n) visit(n);
+      return;
+    }
+    for (int n = 0; n < 6; ++n) visit(n);
+    for (std::uint32_t left = neededAfterFaces(bounds, group); left != 0; left &= left - 1) {
+      visit(lowestSetBit(left));
     }
   }
 
