@@ -25,12 +25,16 @@ function varargout = build_noise(outdir, varargin)
 %   it builds, which would hide the new module.
 %
 %   Every compile ends with the flags of sources.txt for the compiler: with
-%   GCC and Clang -std=c++17 -ffp-contract=off -fno-fast-math, and -mavx2
-%   -mno-fma for the AVX2 sources on x86-64 alone; with MSVC /std:c++17
+%   GCC and Clang -std=c++17 -ffp-contract=off -fno-fast-math (and -msse2
+%   -mfpmath=sse on 32-bit x86), and -mavx2 -mno-fma for the AVX2 sources on
+%   x86-64 alone; with MSVC, and Intel's compiler on Windows, /std:c++17
 %   /fp:precise, and /arch:AVX2 for the AVX2 sources. So compiler flags such
 %   as -march=native or -O3 cannot fuse multiply-adds and change the
-%   results' bits. In Octave the flags in CXXFLAGS (else mkoctfile's own)
-%   come first, so CXXFLAGS=-O0 builds without optimisation.
+%   results' bits. In MATLAB they go into the optimisation flags as well
+%   (CXXOPTIMFLAGS, or OPTIMFLAGS where the compiler reads COMPFLAGS), which
+%   MATLAB's compile line puts last. In Octave the flags in CXXFLAGS (else
+%   mkoctfile's own) come first, so CXXFLAGS=-O0 builds without
+%   optimisation.
 %
 %   A build of all three modules takes 10 to 15 seconds in Octave on an
 %   x86-64 machine of 2026 (one compile at a time, Octave's default -O2),
@@ -72,8 +76,12 @@ function varargout = build_noise(outdir, varargin)
   end
 
   is_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
-  family = compiler_family(is_octave);
-  on_target = target_variants(list);
+  [family, reads_compflags] = compiler_family(is_octave);
+  [on_target, x86_32] = target_variants(list);
+  all_flags = list.flags.(family).all;
+  if x86_32 && isfield(list.flags.(family), 'i686')
+    all_flags = [all_flags, list.flags.(family).i686];
+  end
   args = {['-I' root]};
   if verbose
     args{end + 1} = '-v';
@@ -117,7 +125,7 @@ function varargout = build_noise(outdir, varargin)
     objects = cell(1, numel(sources));
     for k = 1:numel(sources)
       source = fullfile(root, sources{k});
-      source_flags = [hidden strjoin(list.flags.(family).all, ' ')];
+      source_flags = [hidden strjoin(all_flags, ' ')];
       if any(strcmp(on_target, variants{k})) && isfield(list.flags.(family), variants{k})
         source_flags = [source_flags ' ' strjoin(list.flags.(family).(variants{k}), ' ')];
       end
@@ -128,11 +136,20 @@ function varargout = build_noise(outdir, varargin)
         objects{k} = [objects{k} '.o'];
         setenv('CXXFLAGS', [base_flags ' ' source_flags]);
         mex(args{:}, '-c', source, '-o', objects{k});
-      elseif strcmp(family, 'msvc')
-        mex(args{:}, '-c', source, '-outdir', objdir, ['COMPFLAGS="$COMPFLAGS ' source_flags '"']);
+      elseif reads_compflags
+        % MATLAB's compile line: $COMPFLAGS $OPTIM ..., OPTIM from OPTIMFLAGS.
+        mex(args{:}, '-c', source, '-outdir', objdir, ...
+            ['COMPFLAGS="$COMPFLAGS ' source_flags '"'], ...
+            ['OPTIMFLAGS="$OPTIMFLAGS ' source_flags '"']);
         objects{k} = moved_object(objdir, source, objects{k});
       else
-        mex(args{:}, '-c', source, '-outdir', objdir, ['CXXFLAGS="$CXXFLAGS ' source_flags '"']);
+        % MATLAB's compile line: $CXXFLAGS $OPTIM ..., OPTIM from
+        % CXXOPTIMFLAGS, so a user's CXXOPTIMFLAGS=-ffast-math would win
+        % over CXXFLAGS alone.
+        mex(args{:}, '-c', source, '-outdir', objdir, ...
+            ['CXXFLAGS="$CXXFLAGS ' source_flags '"'], ...
+            ['CXXOPTIMFLAGS="$CXXOPTIMFLAGS ' source_flags '"'], ...
+            ['COPTIMFLAGS="$COPTIMFLAGS ' source_flags '"']);
         objects{k} = moved_object(objdir, source, objects{k});
       end
     end
@@ -217,10 +234,12 @@ function list = read_sources(root)
   end
 end
 
-% The variants whose target is this host's processor family, or any.
-function variants = target_variants(list)
+% The variants whose target is this host's processor family, or any, and
+% whether it is 32-bit x86 (whose x87 arithmetic is wider than double).
+function [variants, x86_32] = target_variants(list)
   arch = computer('arch');
   target = '';
+  x86_32 = ~isempty(regexp(arch, '^(i[3-6]86|glnx86|win32)', 'once'));
   if ~isempty(regexp(arch, 'x86_64|amd64|glnxa64|maci64|win64', 'once'))
     target = 'x86_64';
   elseif ~isempty(regexp(arch, 'aarch64|arm64|maca64', 'once'))
@@ -230,12 +249,22 @@ function variants = target_variants(list)
   variants = list.variant_names(on_target);
 end
 
-% gnu for GCC, Clang, Apple Clang and MinGW-w64; msvc for Microsoft's.
-function family = compiler_family(is_octave)
+% The flags family: gnu for GCC, Clang, Apple Clang, MinGW-w64 and Intel's
+% compilers on Linux and macOS; msvc for Microsoft's, and for Intel's on
+% Windows, whose driver takes Microsoft's options. reads_compflags: the
+% compiler's MATLAB options file takes compile flags in COMPFLAGS (every
+% Windows compiler but MinGW-w64) rather than in CXXFLAGS.
+function [family, reads_compflags] = compiler_family(is_octave)
   family = 'gnu';
+  reads_compflags = false;
   if ~is_octave
     config = mex.getCompilerConfigurations('C++', 'Selected');
-    if ~isempty(config) && ~isempty(strfind(config(1).Manufacturer, 'Microsoft'))
+    maker = '';
+    if ~isempty(config)
+      maker = config(1).Manufacturer;
+    end
+    reads_compflags = ispc() && isempty(strfind(maker, 'GNU'));
+    if ~isempty(strfind(maker, 'Microsoft')) || (ispc() && ~isempty(strfind(maker, 'Intel')))
       family = 'msvc';
     end
   end

@@ -3,6 +3,8 @@
 // Checks every argument before it makes any output, then evaluates the
 // cellular kernel over the samples a block at a time and copies each block's
 // ranked lists into the outputs, one page of rows x columns per level.
+#include "simd/exact_arithmetic.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,7 @@
 // The plain block kernel, and the one place that picks the cellular block
 // kernel's variant.
+#include "simd/exact_arithmetic.h"
+
 #include "cellnoise/cellular_block.h"
 
 

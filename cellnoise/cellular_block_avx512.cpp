@@ -4,6 +4,8 @@
 // contracted multiply-adds, so that every multiplication and addition rounds
 // on its own as in the plain kernel; the caller makes sure that the
 // processor has AVX-512. An empty unit on other targets.
+#include "simd/exact_arithmetic.h"
+
 #include "simd/target.h"
 
 #if NOISE_TARGET_X86_64

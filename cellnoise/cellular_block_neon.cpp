@@ -1,5 +1,7 @@
 // The block kernel with NEON, which every aarch64 processor has: two samples
 // per vector. An empty unit on other targets.
+#include "simd/exact_arithmetic.h"
+
 #include "simd/target.h"
 
 #if NOISE_TARGET_AARCH64

@@ -1,10 +1,12 @@
+#include "simd/exact_arithmetic.h"
+
 #include "cellnoise/cellular_kernel.h"
 
 #include <cmath>
-#include <limits>
 
 #include "cellnoise/cellular_tables.h"
 #include "simd/int32.h"
+#include "simd/result_nan.h"
 
 namespace noise {
 namespace {
@@ -124,16 +126,19 @@ void cellularNoise(const Point3& sample, std::int32_t levels, double* distances,
                    stepCoordinate(cz, step.z), levels, scaled, distances, offsets, featureIds);
   }
 
-  const double notANumber = std::numeric_limits<double>::quiet_NaN();
+  const double notANumber = resultNaN();
   for (std::int32_t k = 0; k < levels; ++k) {
     // No filled entry can hold kFarSquaredDistance: a candidate must be
     // strictly nearer. An unfilled entry reports id 0 and a NaN offset
-    // rather than whatever the caller's lists held before.
-    if (distances[k] == kFarSquaredDistance) {
+    // rather than whatever the caller's lists held before; the NaN is
+    // stored unscaled, since arithmetic may turn it into another.
+    const bool unfilled = distances[k] == kFarSquaredDistance;
+    distances[k] = std::sqrt(distances[k]) * kInverseDensityAdjustment;
+    if (unfilled) {
       featureIds[k] = 0;
       offsets[k] = {notANumber, notANumber, notANumber};
+      continue;
     }
-    distances[k] = std::sqrt(distances[k]) * kInverseDensityAdjustment;
     offsets[k].x *= kInverseDensityAdjustment;
     offsets[k].y *= kInverseDensityAdjustment;
     offsets[k].z *= kInverseDensityAdjustment;

@@ -69,7 +69,7 @@ constexpr PointCounts biasedPointCounts() {
 }
 constexpr PointCounts kBiasedPointCount = biasedPointCounts();
 
-// The NaN of unfilled offsets, as the plain kernel's quiet_NaN().
+// The NaN of unfilled offsets, the plain kernel's resultNaN().
 constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;
 
 // nextState applied k times is again an affine map, s -> a_k * s + b_k

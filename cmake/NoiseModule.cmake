@@ -35,31 +35,22 @@ elseif(CMAKE_CROSSCOMPILING)
   set(_noise_octave_absent "the build is a cross build and this machine's Octave is not the target's")
 else()
   find_program(NOISE_MKOCTFILE NAMES mkoctfile)
-  set(_noise_octave_absent "Octave's development files, package octave-dev, were not found")
+  set(_noise_octave_absent "Octave's development files, package octave-dev (liboctave-dev on Debian 11), were not found")
 endif()
 if(NOISE_MKOCTFILE AND NOT CMAKE_CROSSCOMPILING AND NOT _noise_octave_off)
   execute_process(COMMAND ${NOISE_MKOCTFILE} -p INCFLAGS
                   OUTPUT_VARIABLE _oct_incflags OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE _oct_rc1)
-  execute_process(COMMAND ${NOISE_MKOCTFILE} -p OCTLIBDIR
-                  OUTPUT_VARIABLE _oct_libdir OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE _oct_rc2)
-  execute_process(COMMAND ${NOISE_MKOCTFILE} -p OCTAVE_LIBS
-                  OUTPUT_VARIABLE _oct_libs OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE _oct_rc3)
   separate_arguments(_oct_incflags UNIX_COMMAND "${_oct_incflags}")
-  separate_arguments(_oct_libs UNIX_COMMAND "${_oct_libs}")
   set(_oct_includes "")
   foreach(_flag IN LISTS _oct_incflags)
     string(REGEX REPLACE "^-I" "" _dir "${_flag}")
     list(APPEND _oct_includes "${_dir}")
   endforeach()
   find_file(NOISE_OCTAVE_MEX_H mex.h PATHS ${_oct_includes} NO_DEFAULT_PATH)
-  if(_oct_rc1 EQUAL 0 AND _oct_rc2 EQUAL 0 AND _oct_rc3 EQUAL 0 AND NOISE_OCTAVE_MEX_H)
+  if(_oct_rc1 EQUAL 0 AND NOISE_OCTAVE_MEX_H)
     set(NOISE_HAVE_OCTAVE ON)
     set(NOISE_OCTAVE_INCLUDES ${_oct_includes})
-    set(NOISE_OCTAVE_LIBDIR ${_oct_libdir})
-    set(NOISE_OCTAVE_LIBS ${_oct_libs})
   endif()
 endif()
 if(NOISE_HAVE_OCTAVE)
@@ -148,6 +139,10 @@ function(noise_add_module)
   _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MEX_SUFFIX}")
   target_link_libraries(${MOD_NAME}_matlab PRIVATE mx mex)
   target_link_options(${MOD_NAME}_matlab PRIVATE ${NOISE_NO_UNDEFINED})
+  # No search path into this build: the host (MATLAB, or the programs of
+  # the tests, which link the stand-in libmx and libmex) has both libraries
+  # loaded before it opens a module, so the module runs as MATLAB ships it.
+  set_target_properties(${MOD_NAME}_matlab PROPERTIES SKIP_BUILD_RPATH ON)
 
   if(NOISE_HAVE_OCTAVE)
     _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex")
@@ -202,12 +197,15 @@ function(noise_add_module_library target)
 endfunction()
 
 # noise_link_octave(<target>): builds <target> against GNU Octave's mex.h and
-# links it with Octave's libraries, as every Octave module is.
+# links it as mkoctfile links a MEX file: against none of Octave's libraries
+# and with no run-time search path, so that the host's symbols resolve from
+# whichever Octave loads the module and it loads in any Octave version.
 function(noise_link_octave target)
   target_include_directories(${target} SYSTEM PRIVATE ${NOISE_OCTAVE_INCLUDES})
-  target_link_directories(${target} PRIVATE ${NOISE_OCTAVE_LIBDIR})
-  target_link_libraries(${target} PRIVATE ${NOISE_OCTAVE_LIBS})
-  if(NOT APPLE AND NOT WIN32)
+  set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH ON)
+  if(APPLE)
+    target_link_options(${target} PRIVATE "-Wl,-undefined,dynamic_lookup")
+  elseif(NOT WIN32)
     target_link_options(${target} PRIVATE "-Wl,-Bsymbolic")
   endif()
 endfunction()

@@ -3,8 +3,10 @@
 #   NOISE_MODULES                 the modules, in the list's order
 #   NOISE_MODULE_SOURCES_<module> its sources, absolute paths
 #   NOISE_COMPILER_FAMILY         gnu (GCC, Clang, Apple Clang, MinGW-w64) or msvc
-#   NOISE_TARGET_ARCH             x86_64, aarch64 or the processor's own name
-#   NOISE_FLAGS_ALL               the flags of every source
+#   NOISE_TARGET_ARCH             x86_64, aarch64, i686 (any 32-bit x86) or the
+#                                 processor's own name
+#   NOISE_FLAGS_ALL               the flags of every source (on 32-bit x86 with
+#                                 those of i686)
 #   NOISE_VARIANTS                the variants, in the list's order
 # noise_source_flags(<file> <out>) gives the flags of one listed source's
 # variant on this target (empty for plain sources, whose target is any, and
@@ -36,6 +38,8 @@ if(_noise_processor MATCHES "^(x86_64|amd64|x64)$")
   set(NOISE_TARGET_ARCH x86_64)
 elseif(_noise_processor MATCHES "^(aarch64|arm64)$")
   set(NOISE_TARGET_ARCH aarch64)
+elseif(_noise_processor MATCHES "^(i[3-6]86|x86)$")
+  set(NOISE_TARGET_ARCH i686)
 else()
   set(NOISE_TARGET_ARCH "${_noise_processor}")
 endif()
@@ -82,11 +86,12 @@ foreach(_line IN LISTS _noise_lines)
     set_property(GLOBAL PROPERTY NOISE_VARIANT_OF_${_file} ${_variant})
   elseif(_kind STREQUAL "flags")
     list(POP_FRONT _words _family _variant)
-    if(NOT _family MATCHES "^(gnu|msvc)$" OR NOT (_variant STREQUAL "all" OR _variant IN_LIST _noise_variants))
+    if(NOT _family MATCHES "^(gnu|msvc)$" OR
+       NOT (_variant MATCHES "^(all|i686)$" OR _variant IN_LIST _noise_variants))
       message(FATAL_ERROR "sources.txt: unknown compiler family or variant: ${_line}")
     endif()
     if(_family STREQUAL NOISE_COMPILER_FAMILY)
-      if(_variant STREQUAL "all")
+      if(_variant STREQUAL "all" OR (_variant STREQUAL "i686" AND NOISE_TARGET_ARCH STREQUAL "i686"))
         list(APPEND NOISE_FLAGS_ALL ${_words})
       else()
         list(APPEND _noise_flags_${_variant} ${_words})

@@ -1,3 +1,5 @@
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/elementwise_gateway.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/gradient_kernel.h"
 
 #include <cmath>
@@ -5,6 +7,7 @@
 
 #include "gradient/permutation.h"
 #include "simd/int32.h"
+#include "simd/result_nan.h"
 
 namespace noise {
 namespace {
@@ -41,7 +44,7 @@ double gradientNoise3(double x, double y, double z) {
   // Outside the domain the fraction would lie far outside 0..1 and the
   // result would be a huge number with no meaning.
   if (outsideDomain(x) || outsideDomain(y) || outsideDomain(z)) {
-    return std::numeric_limits<double>::quiet_NaN();
+    return resultNaN();
   }
 
   const std::int32_t cellX = gradientCellIndex(x);
@@ -92,7 +95,7 @@ double gradientNoise3(double x, double y, double z) {
   // Which operand's NaN an operation passes on is not fixed (compilers may
   // swap the operands of a commutative one), so every NaN result is given
   // one bit pattern: the same bits from every build.
-  return result == result ? result : std::numeric_limits<double>::quiet_NaN();
+  return result == result ? result : resultNaN();
 }
 
 }  // namespace noise

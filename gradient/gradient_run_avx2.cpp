@@ -1,5 +1,7 @@
 // gradientRunAvx2: the gradient run kernel over the AVX2 lanes; an empty unit on
 // other targets.
+#include "simd/exact_arithmetic.h"
+
 #include "simd/target.h"
 
 #if NOISE_TARGET_X86_64

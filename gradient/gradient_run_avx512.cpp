@@ -1,5 +1,7 @@
 // gradientRunAvx512: the gradient run kernel over the AVX-512 lanes, built
 // without contracted multiply-adds; an empty unit on other targets.
+#include "simd/exact_arithmetic.h"
+
 #include "simd/target.h"
 
 #if NOISE_TARGET_X86_64

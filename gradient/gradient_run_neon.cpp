@@ -1,5 +1,7 @@
 // gradientRunNeon: the gradient run kernel over the NEON lanes; an empty unit on
 // other targets.
+#include "simd/exact_arithmetic.h"
+
 #include "simd/target.h"
 
 #if NOISE_TARGET_AARCH64

@@ -1,5 +1,7 @@
 // The plain gradient run kernel, and the one place that picks the variant
 // of the gradnoise module.
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/gradient_kernel.h"
 #include "gradient/run_kernels.h"
 

@@ -1,5 +1,7 @@
 // The gradnoise module: improved gradient noise, double in, double out. The
 // run kernel is chosen on every call from what the processor can do.
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/elementwise_gateway.h"
 #include "gradient/run_kernels.h"
 #include "host/mex_host.h"

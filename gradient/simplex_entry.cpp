@@ -2,6 +2,8 @@
 // is rounded to the nearest float at the call and the float result is
 // widened exactly. The run kernel is chosen on every call from what the
 // processor can do.
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/elementwise_gateway.h"
 #include "gradient/run_kernels.h"
 #include "host/mex_host.h"

@@ -1,9 +1,12 @@
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/simplex_kernel.h"
 
 #include <limits>
 
 #include "gradient/permutation.h"
 #include "simd/int32.h"
+#include "simd/result_nan.h"
 
 namespace noise {
 namespace {
@@ -100,7 +103,7 @@ float simplexNoise3(float x, float y, float z) {
   const float result = (((n0 + n1) + n2) + n3) * kSimplexScale;
   // Which operand's NaN an operation passes on is not fixed, so every NaN
   // result is given one bit pattern: the same bits from every build.
-  return result == result ? result : std::numeric_limits<float>::quiet_NaN();
+  return result == result ? result : resultNaNFloat();
 }
 
 }  // namespace noise

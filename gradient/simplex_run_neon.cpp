@@ -1,5 +1,7 @@
 // simplexRunNeon: the simplex run kernel over the NEON lanes; an empty unit on
 // other targets.
+#include "simd/exact_arithmetic.h"
+
 #include "simd/target.h"
 
 #if NOISE_TARGET_AARCH64

@@ -1,7 +1,10 @@
 // The plain simplex run kernel, and the one place that picks the variant
 // of the simplex module.
+#include "simd/exact_arithmetic.h"
+
 #include "gradient/simplex_kernel.h"
 #include "gradient/run_kernels.h"
+#include "simd/result_nan.h"
 
 namespace noise {
 
@@ -13,7 +16,7 @@ void simplexRunPlain(const double* x, const double* y, const double* z, double* 
     const float xs = static_cast<float>(x[i]);
     const float ys = y != nullptr ? static_cast<float>(y[i]) : 0.0f;
     const float zs = z != nullptr ? static_cast<float>(z[i]) : 0.0f;
-    out[i] = static_cast<double>(simplexNoise3(xs, ys, zs));
+    out[i] = widenResult(simplexNoise3(xs, ys, zs));
   }
 }
 

@@ -17,6 +17,17 @@
 namespace noise {
 
 inline constexpr std::uint64_t kMaxCount = 2147483647u;  // rows, columns, elements: 2^31 - 1
+// The largest block a host's allocator can hand out: no object may span more
+// than PTRDIFF_MAX bytes. On a 32-bit host that is 2^31 - 1 bytes, less than
+// the doubles that the signed 32-bit counts allow; on a 64-bit host it never
+// binds.
+inline constexpr std::uint64_t kMaxBlockBytes = PTRDIFF_MAX;
+
+// The bytes of an output of `elements` doubles, in 64 bits: at most
+// 8 x (2^31 - 1), which a 32-bit size_t cannot hold.
+constexpr std::uint64_t outputBytes(std::uint64_t elements) {
+  return sizeof(double) * elements;
+}
 
 // Too few inputs, too many inputs, too many outputs, in that order. No
 // output asked for passes: the first output is made all the same.
@@ -57,7 +68,8 @@ inline const char* checkCoordinateClass(const mxArray* input,
 // first, then its class. Each sample fills `pages` elements of an output
 // (cellnoise's levels, already checked to be 1 to 5; 1 for an element-wise
 // module), and rows x columns x pages must fit the signed 32-bit counts, as
-// each of rows and columns must.
+// each of rows and columns must, and an output block of that many doubles
+// the address space.
 inline const char* checkGridInput(const mxArray* input, std::int32_t pages,
                                   const CoordinateMessages& messages, SampleGrid* grid) {
   const std::uint64_t rows = mxGetM(input);
@@ -66,7 +78,8 @@ inline const char* checkGridInput(const mxArray* input, std::int32_t pages,
   // Each factor is at most 2^31 - 1 when the product is formed, so it
   // cannot overflow 64 bits.
   if (rows > kMaxCount || columns > kMaxCount ||
-      rows * columns > kMaxCount / static_cast<std::uint64_t>(pages)) {
+      rows * columns > kMaxCount / static_cast<std::uint64_t>(pages) ||
+      outputBytes(rows * columns * static_cast<std::uint64_t>(pages)) > kMaxBlockBytes) {
     return messages.shape;
   }
   grid->rows = static_cast<std::int32_t>(rows);
@@ -89,12 +102,13 @@ inline const char* checkCoordinateInput(const mxArray* input, const SampleGrid& 
 // A real double output of dimensions rows x columns x pages, stored in *slot
 // at once: an empty array, its dimensions set, and a data block from mxMalloc
 // that it then owns. The block is not cleared (the gateway writes every
-// element); its size is widened to 64 bits before the multiplication. A
-// block of 4 MiB or more is hinted to the kernel for huge pages first.
+// element); its size is worked out in 64 bits, and checkGridInput has made
+// sure that it fits a size_t. A block of 4 MiB or more is hinted to the
+// kernel for huge pages first.
 inline double* createPagedOutput(const SampleGrid& grid, std::int32_t pages, mxArray** slot) {
   const std::int32_t dims[3] = {grid.rows, grid.columns, pages};
-  const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(grid.count()) *
-                            static_cast<std::size_t>(pages);
+  const std::size_t bytes = static_cast<std::size_t>(
+      outputBytes(static_cast<std::uint64_t>(grid.count()) * static_cast<std::uint64_t>(pages)));
   *slot = mxCreateDoubleMatrix_700(0, 0, mxREAL);
   mxSetDimensions_700(*slot, dims, 3);
   double* data = static_cast<double*>(mxMalloc(bytes));

@@ -123,15 +123,16 @@
 % Tests, run by Octave's "test cellnoise"; MATLAB reads them as comments.
 %
 %!shared bits
-%! bits = @(v) typecast (double (v(:)), "uint64");
+%! ## Bit patterns as 32-bit halves: exact in assert on every Octave version.
+%! bits = @(v) typecast (double (v(:)), "uint32");
 %
 % The five nearest feature points of the origin, nearest first.
 %!test
 %! [d, id, dx, dy, dz] = cellnoise (5, 0, 0, 0);
 %! assert (size (d), [1 1 5]);
-%! assert (bits (d), uint64 ([0x3FE4BC8BCFD5389E; 0x3FF2EF9764C196B1; ...
-%!                            0x3FF69F2FB04744FB; 0x3FF8C4423F6D2CE4; ...
-%!                            0x3FF8F534176F725B]));
+%! assert (bits (d), bits (hex2num ({"3FE4BC8BCFD5389E"; "3FF2EF9764C196B1"; ...
+%!                                    "3FF69F2FB04744FB"; "3FF8C4423F6D2CE4"; ...
+%!                                    "3FF8F534176F725B"})));
 %! assert (id(:), [779667506; 2226598506; 3711896046; 372865459; 3072618700]);
 %! assert (bits ([dx(1) dy(1) dz(1)]), ...
 %!         bits ([-0.17263397601792504 -0.11249499500282487 -0.6143834106118875]));
@@ -147,7 +148,7 @@
 % Samples that find no feature point.
 %!test
 %! [d, id, dx, dy, dz] = cellnoise (2, [NaN Inf -Inf 6e9], [0 0 0 0], [0 0 0 0]);
-%! assert (all (bits (d) == 0x40A39F3B71636F8F));
+%! assert (bits (d), bits (hex2num (repmat ("40A39F3B71636F8F", 8, 1))));
 %! assert (all (id(:) == 0));
 %! assert (all (isnan ([dx(:); dy(:); dz(:)])));
 %

@@ -128,21 +128,22 @@
 % Tests, run by Octave's "test gradnoise"; MATLAB reads them as comments.
 %
 %!shared bits
-%! bits = @(v) typecast (double (v(:)), "uint64");
+%! ## Bit patterns as 32-bit halves: exact in assert on every Octave version.
+%! bits = @(v) typecast (double (v(:)), "uint32");
 %
 % Known values, compared by bit pattern.
 %!test
 %! table = {
-%!   [0.5 0.5 0.5],       0xBFD0000000000000   % -0.25
-%!   [3.14 42 7],         0x3FC18697DC92CF35   % 0.13691995878400012
-%!   [256.5 0.5 0.5],     0xBFD0000000000000   % the lattice repeats every 256
+%!   [0.5 0.5 0.5],       "BFD0000000000000"   % -0.25
+%!   [3.14 42 7],         "3FC18697DC92CF35"   % 0.13691995878400012
+%!   [256.5 0.5 0.5],     "BFD0000000000000"   % the lattice repeats every 256
 %! };
 %! for n = 1:rows (table)
 %!   [p, expected] = table{n, :};
-%!   assert (bits (gradnoise (p(1), p(2), p(3))), expected);
+%!   assert (bits (gradnoise (p(1), p(2), p(3))), bits (hex2num (expected)));
 %! end
 %! p = cell2mat (table(:, 1));
-%! assert (bits (gradnoise (p(:, 1), p(:, 2), p(:, 3))), [table{:, 2}]');
+%! assert (bits (gradnoise (p(:, 1), p(:, 2), p(:, 3))), bits (hex2num (table(:, 2))));
 %
 % Zero at lattice points.
 %!assert (gradnoise ([0 1 -1 7], [0 2 -2 -8], [0 3 -3 100]), [0 0 0 0])

@@ -90,7 +90,8 @@ end
 % checked whether or not the modules are built.
 %
 %!shared bits, x, y, shift, layer
-%! bits = @(v) typecast (double (v(:)), "uint64");
+%! ## Bit patterns as 32-bit halves: exact in assert on every Octave version.
+%! bits = @(v) typecast (double (v(:)), "uint32");
 %! x = linspace (-3, 5, 101);
 %! y = linspace (2, -1, 101);
 %! shift = [0.3183 0.5772 0.7071];

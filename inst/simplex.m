@@ -123,7 +123,8 @@
 %
 %!shared sbits, bits
 %! sbits = @(v) typecast (single (v(:)), "uint32");
-%! bits = @(v) typecast (double (v(:)), "uint64");
+%! ## Bit patterns as 32-bit halves: exact in assert on every Octave version.
+%! bits = @(v) typecast (double (v(:)), "uint32");
 %
 % Known values: single-precision bit patterns.
 %!test
@@ -136,11 +137,11 @@
 %!   [p, expected] = table{n, :};
 %!   v = simplex (p(1), p(2), p(3));
 %!   assert (class (v), "double");
-%!   assert (sbits (v), expected);
+%!   assert (sbits (v), uint32 (expected));
 %!   assert (double (single (v)), v);
 %! end
 %! p = cell2mat (table(:, 1));
-%! assert (sbits (simplex (p(:, 1), p(:, 2), p(:, 3))), [table{:, 2}]');
+%! assert (sbits (simplex (p(:, 1), p(:, 2), p(:, 3))), uint32 ([table{:, 2}]'));
 %
 % Coordinates are rounded to single precision first.
 %!assert (bits (simplex (0.1, 0.2, 0.3)), bits (simplex (double (single (0.1)), 0.2, 0.3)))

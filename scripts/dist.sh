@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Writes the GNU Octave package noise-<version>.tar.gz into the given folder
-# (default build/dist) and prints its path. Install it from Octave with
+# Writes the GNU Octave package noise-<version>.tar.gz and the ready-built
+# modules for MATLAB, noise-<version>-matlab.zip (scripts/dist_matlab.sh),
+# into the given folder (default build/dist), and prints both paths, one a
+# line. With --octave it writes and prints only the Octave package, and
+# needs no build. Install the package from Octave with
 #   pkg install noise-<version>.tar.gz
 #   pkg load noise
 # pkg compiles the modules on the installing machine with mkoctfile, as
@@ -13,9 +16,15 @@
 # folders and of the vector layer, simd/, the host headers, the Octave host
 # layer and the Makefile). A file that the list names and this tree lacks is
 # an error naming it.
+#   scripts/dist.sh [--octave] [folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
+octave_only=0
+if [ "${1:-}" = "--octave" ]; then
+  octave_only=1
+  shift
+fi
 outdir="${1:-build/dist}"
 
 version="$(sed -n 's/^Version: *//p' DESCRIPTION)"
@@ -82,3 +91,6 @@ tarball="$(cd "$outdir" && pwd)/noise-$version.tar.gz"
 tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner \
     --mtime="@$mtime" -cf - "noise-$version" | gzip -n -9 > "$tarball"
 echo "$tarball"
+if [ "$octave_only" -eq 0 ]; then
+  bash scripts/dist_matlab.sh "$outdir"
+fi

@@ -25,3 +25,18 @@ run_e2e() {
   done
   return "$failed"
 }
+
+# make_tree <tree> <log> <mmdebstrap argument>...
+# Makes a Debian tree in a folder beside <tree> and renames it to <tree>
+# when complete, so that a run stopped halfway leaves no tree that looks
+# whole; mmdebstrap's output goes to <log>, its end to the terminal on
+# failure.
+make_tree() {
+  local tree="$1" log="$2"
+  shift 2
+  mkdir -p "$(dirname "$tree")"
+  rm -rf "$tree.tmp"
+  mmdebstrap "$@" "$tree.tmp" > "$log" 2>&1 || { tail -n 20 "$log"; return 1; }
+  rm -rf "$tree"
+  mv "$tree.tmp" "$tree"
+}

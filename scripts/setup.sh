@@ -7,12 +7,13 @@
 #   scripts/setup.sh [--tests]
 set -euo pipefail
 
-packages=(cmake make g++ binutils pkg-config octave octave-dev)
+packages=(cmake make g++ binutils pkg-config octave)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
     clang libgtest-dev libbenchmark-dev octave-parallel valgrind iproute2
     qemu-user qemu-user-static binfmt-support mmdebstrap arch-test
-    g++-aarch64-linux-gnu g++-s390x-linux-gnu
+    g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
+    g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-mips64el-linux-gnuabi64
     g++-mingw-w64-x86-64-posix wine64
   )
 elif [ -n "${1:-}" ]; then
@@ -39,8 +40,31 @@ install_missing() {
     $sudo apt-get update -q
     updated=1
   fi
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  $sudo apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 }
+
+# Octave's development files: octave-dev from Debian 12 on, liboctave-dev on
+# Debian 11; whichever this release has.
+octave_dev_package() {
+  local name
+  for name in octave-dev liboctave-dev; do
+    if installed "$name"; then echo "$name"; return; fi
+  done
+  for name in octave-dev liboctave-dev; do
+    if apt-cache show "$name" > /dev/null 2>&1; then echo "$name"; return; fi
+  done
+}
+dev_package="$(octave_dev_package)"
+if [ -z "$dev_package" ]; then
+  $sudo apt-get update -q
+  updated=1
+  dev_package="$(octave_dev_package)"
+fi
+if [ -z "$dev_package" ]; then
+  echo "setup: this release has neither octave-dev nor liboctave-dev" >&2
+  exit 1
+fi
+packages+=("$dev_package")
 
 install_missing "${packages[@]}"
 if [ "${1:-}" = "--tests" ]; then

@@ -7,15 +7,22 @@
 #   3. builds everything with ASan + UBSan (build-asan/) and runs the C++ tests;
 #   4. fuzzes every module for a short while (build-fuzz/, tests/hostile/run.sh);
 #   5. compares the kernels' result bits across compilers and -O levels;
-#   6. cross builds for aarch64 (unit tests and kernel_digest under QEMU) and
-#      s390x (kernel_digest under QEMU, big-endian), digests equal to native;
+#   6. cross builds for aarch64, armhf and i686 (unit tests and kernel_digest
+#      under QEMU) and s390x, riscv64, ppc64el and mips64el (kernel_digest
+#      under QEMU), digests equal to native;
 #   7. runs the Octave end-to-end tests with modules built at -O0 by
 #      build_noise.m and by the Octave package, natively and on a processor
 #      without AVX (qemu-x86_64 -cpu qemu64);
 #   8. installs the package in an arm64 Octave and runs the end-to-end tests
 #      there (an arm64 Debian tree under QEMU, kept in a cache folder);
-#   9. cross builds for Windows with MinGW-w64 and runs the tests and
-#      kernel_digest under Wine, digests equal to native.
+#   9. installs the package in the Octaves of Debian 11 (6.2) and 13 (9.4)
+#      and runs its test blocks, the end-to-end tests on its modules and on
+#      this build's Octave modules, and the parallel-tiles test there (amd64
+#      Debian trees, kept in the cache folder);
+#  10. cross builds for Windows with MinGW-w64 and runs the tests and
+#      kernel_digest under Wine, digests equal to native;
+#  11. writes the MATLAB zip of ready-built modules (scripts/dist.sh), unpacks
+#      it and runs the gateway tests on its modules, natively and under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${NOISE_JOBS:-$(nproc)}"
@@ -45,7 +52,7 @@ bash tests/hostile/run.sh "${NOISE_FUZZ_SECONDS:-20}"
 step "same bits from every compiler and -O level"
 bash tools/compare_builds.sh
 
-step "cross builds: aarch64 and s390x under QEMU"
+step "cross builds: aarch64, armhf, i686, s390x, riscv64, ppc64el and mips64el under QEMU"
 bash scripts/test_cross.sh build/tools/kernel_digest/kernel_digest
 
 step "Octave end-to-end tests at -O0, natively and without AVX"
@@ -54,6 +61,12 @@ bash scripts/test_no_avx.sh
 step "the package in an arm64 Octave"
 bash scripts/test_arm64_octave.sh
 
+step "the package and this build's modules in the Octaves of Debian 11 and 13"
+bash scripts/test_debian_octave.sh build/octave
+
 step "Windows cross build, tests under Wine"
 bash scripts/test_windows.sh build/tools/kernel_digest/kernel_digest
+
+step "the MATLAB zip, its modules tested unpacked"
+bash scripts/test_matlab_zip.sh
 step "all passed"

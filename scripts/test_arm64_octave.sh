@@ -27,13 +27,8 @@ arch-test arm64 > /dev/null || { echo "arm64: this machine cannot run arm64 prog
 
 if [ ! -x "$tree/usr/bin/octave-cli" ]; then
   echo "arm64: making the arm64 Debian tree $tree (about 7 minutes)"
-  mkdir -p "$cache"
-  rm -rf "$tree.tmp"
-  mmdebstrap --variant=apt --architectures=arm64 --include=octave,octave-dev,g++,make \
-    bookworm "$tree.tmp" > "$cache/mmdebstrap.log" 2>&1 ||
-    { tail -n 20 "$cache/mmdebstrap.log"; exit 1; }
-  rm -rf "$tree"
-  mv "$tree.tmp" "$tree"
+  make_tree "$tree" "$cache/mmdebstrap.log" --variant=apt --architectures=arm64 \
+    --include=octave,octave-dev,g++,make bookworm
 fi
 
 # The run's files inside the tree, removed at the end; its logs in the clone.
@@ -45,7 +40,7 @@ work="$tree$work_in_tree"
 rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pkg" "$work/tests"
-tarball="$(bash scripts/dist.sh "$work")"
+tarball="$(bash scripts/dist.sh --octave "$work")"
 tarball_in_tree="$work_in_tree/$(basename "$tarball")"
 for script in "${e2e_tests[@]}"; do
   mkdir -p "$work/$(dirname "$script")"

@@ -3,7 +3,11 @@
 # libraries the modules are built from) with g++ and clang++ at -O0, -O2,
 # -O3 and -O3 -march=native, the list's flags after those, runs each build
 # over the same few million inputs, and fails unless every build prints the
-# same digest lines, bit for bit.
+# same digest lines, bit for bit. Two more builds leave the list's flags out,
+# as a careless build route would, and must agree all the same: the sources
+# themselves turn contraction off. g++ is given -ffp-contract=fast;
+# clang++ keeps its default contraction (on), since its -ffp-contract=fast
+# disregards every pragma by definition and only the list's flag stops it.
 #   tools/compare_builds.sh [samples per kernel, default 2000000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,11 +38,69 @@ build_and_run() {
   } || touch "$out/$name.failed"
 }
 
+# Without CMake and without the list's flags: every listed source compiled
+# with `flags` alone (and the standard the sources are written in), into
+# one archive that kernel_digest links against. A variant source takes its
+# variant's instruction-set flags first, where this machine is the
+# variant's target; `flags` come after them, so -march=native turns FMA back
+# on in the AVX2 units too. That needs a processor with every variant's
+# instruction set (AVX-512 on x86-64); elsewhere these builds are skipped.
+unlisted=(
+  "gcc-unlisted-native-contract-fast|g++|-std=c++17 -O3 -march=native -ffp-contract=fast"
+  "clang-unlisted-native|clang++|-std=c++17 -O3 -march=native"
+)
+
+variant_flags() {  # of one listed source, on this machine
+  local variant target
+  variant="$(awk -v f="$1" '$1 == "source" && $3 == f { print $4; exit }' sources.txt)"
+  target="$(awk -v v="$variant" '$1 == "variant" && $2 == v { print $3; exit }' sources.txt)"
+  [ "$target" = "$(uname -m)" ] || return 0
+  awk -v v="$variant" '$1 == "flags" && $2 == "gnu" && $3 == v { for (i = 4; i <= NF; ++i) printf "%s ", $i }' sources.txt
+}
+
+native_runs_every_variant() {
+  [ "$(uname -m)" = x86_64 ] || return 0
+  local defined
+  defined="$("$1" -march=native -dM -E -x c++ /dev/null)"
+  for macro in __AVX2__ __AVX512F__ __AVX512DQ__ __AVX512BW__ __AVX512VL__; do
+    grep -q "define $macro " <<< "$defined" || return 1
+  done
+}
+
+build_unlisted_and_run() {
+  local name="$1" compiler="$2" flags="$3" dir="$out/$1" objects=() source object
+  rm -rf "$dir" "$out/$name.failed" "$out/$name.log"
+  mkdir -p "$dir"
+  for source in $(awk '$1 == "source" { print $3 }' sources.txt | sort -u); do
+    object="$dir/${source//\//_}.o"
+    # shellcheck disable=SC2046,SC2086  # the flags are words
+    "$compiler" $(variant_flags "$source") $flags -DNOISE_HOST_MEX_ABI -I. -c "$source" \
+      -o "$object" >> "$out/$name.log" 2>&1 || { touch "$out/$name.failed"; return; }
+    objects+=("$object")
+  done
+  { ar rcs "$dir/libnoise.a" "${objects[@]}" &&
+    # shellcheck disable=SC2086
+    "$compiler" $flags -I. tools/kernel_digest/kernel_digest.cpp "$dir/libnoise.a" \
+      -o "$dir/kernel_digest" &&
+    "$dir/kernel_digest" "$samples" > "$out/$name.digest"
+  } >> "$out/$name.log" 2>&1 || touch "$out/$name.failed"
+}
+
 # One build at a time per core.
 for v in "${variants[@]}"; do
   IFS='|' read -r name compiler flags <<< "$v"
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   build_and_run "$name" "$compiler" "$flags" &
+done
+for v in "${unlisted[@]}"; do
+  IFS='|' read -r name compiler flags <<< "$v"
+  if ! native_runs_every_variant "$compiler"; then
+    echo "compare: $name skipped: -march=native here lacks a variant's instruction set"
+    continue
+  fi
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  build_unlisted_and_run "$name" "$compiler" "$flags" &
+  variants+=("$v")
 done
 wait
 status=0

@@ -53,6 +53,9 @@ std::uint64_t product(const std::vector<std::uint64_t>& dims) {
 }
 
 void* allocate(std::uint64_t bytes) {
+  // A block beyond the address space would be a smaller one after the
+  // conversion to size_t.
+  if (bytes > std::numeric_limits<std::size_t>::max()) throw HostError("Out of memory.");
   void* block = std::malloc(bytes == 0 ? 1 : bytes);
   if (block == nullptr) throw HostError("Out of memory.");
   return block;
@@ -65,11 +68,9 @@ void fillPoison(void* block, std::uint64_t bytes) {
 
 mxArray* newRecord(ClassId classId, const std::vector<std::uint64_t>& dims, bool complex,
                    bool sparse) {
-  std::uint64_t count = 1;
-  for (std::uint64_t d : dims) {
-    if (__builtin_mul_overflow(count, d, &count)) {
-      throw std::invalid_argument("no host holds an array of more than 2^64 - 1 elements");
-    }
+  if (!holdsArray(dims)) {
+    throw BeyondHost("no host of this machine holds an array whose element count or a "
+                     "dimension does not fit its size_t");
   }
   auto* array = new mxArray_tag;
   array->classId = classId;
@@ -82,8 +83,19 @@ mxArray* newRecord(ClassId classId, const std::vector<std::uint64_t>& dims, bool
 
 }  // namespace
 
+bool holdsArray(const std::vector<std::uint64_t>& dims) {
+  constexpr std::uint64_t kMaxSize = std::numeric_limits<std::size_t>::max();
+  std::uint64_t count = 1;
+  for (std::uint64_t d : dims) {
+    if (d > kMaxSize || __builtin_mul_overflow(count, d, &count)) return false;
+  }
+  return count <= kMaxSize;
+}
+
 HostError::HostError(const std::string& message) : std::runtime_error(message) {}
 HostError::~HostError() = default;
+BeyondHost::BeyondHost(const std::string& what) : std::invalid_argument(what) {}
+BeyondHost::~BeyondHost() = default;
 HostFault::HostFault(const std::string& what) : std::logic_error(what) {}
 HostFault::~HostFault() = default;
 
@@ -98,7 +110,10 @@ void ArrayDeleter::operator()(mxArray* array) const {
 ArrayPtr createArray(ClassId classId, const std::vector<std::uint64_t>& dims, bool complex,
                      bool sparse) {
   ArrayPtr array(newRecord(classId, dims, complex, sparse));
-  array->realBytes = product(array->dims) * elementSize(classId);
+  if (__builtin_mul_overflow(product(array->dims), elementSize(classId), &array->realBytes) ||
+      array->realBytes > std::numeric_limits<std::size_t>::max()) {
+    throw std::bad_alloc();  // beyond the address space: a hollow array reports such sizes
+  }
   array->real = std::calloc(array->realBytes == 0 ? 1 : array->realBytes, 1);
   if (complex) array->imag = std::calloc(array->realBytes == 0 ? 1 : array->realBytes, 1);
   if (array->real == nullptr || (complex && array->imag == nullptr)) throw std::bad_alloc();
@@ -184,10 +199,16 @@ NOISE_STANDIN_HOST_CALL mxArray* mxCreateDoubleMatrix_700(int rows, int columns,
                                                   mxComplexity complexity) {
   standin::recordCall("mxCreateDoubleMatrix_700", nullptr);
   if (rows < 0 || columns < 0) throw HostFault("mxCreateDoubleMatrix_700 with a negative size");
-  mxArray* array = standin::newRecord(standin::ClassId::Double,
-                                      {std::uint64_t(rows), std::uint64_t(columns)},
-                                      complexity == mxCOMPLEX, false);
-  array->realBytes = std::uint64_t(rows) * std::uint64_t(columns) * 8;
+  // More than this machine's host can count, or more bytes than 64 bits
+  // hold ((2^31 - 1)^2 doubles): no host could serve it.
+  const std::vector<std::uint64_t> dims = {std::uint64_t(rows), std::uint64_t(columns)};
+  std::uint64_t bytes = 0;
+  if (!standin::holdsArray(dims) || __builtin_mul_overflow(dims[0] * dims[1], 8u, &bytes)) {
+    throw standin::HostError("Out of memory.");
+  }
+  mxArray* array = standin::newRecord(standin::ClassId::Double, dims, complexity == mxCOMPLEX,
+                                      false);
+  array->realBytes = bytes;
   array->real = standin::allocate(array->realBytes);
   standin::fillPoison(array->real, array->realBytes);
   if (complexity == mxCOMPLEX) {

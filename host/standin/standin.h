@@ -54,6 +54,14 @@ class NOISE_STANDIN_API HostFault : public std::logic_error {
   ~HostFault() override;
 };
 
+// A test asked for an array that no host of this machine holds (see
+// holdsArray).
+class NOISE_STANDIN_API BeyondHost : public std::invalid_argument {
+ public:
+  explicit BeyondHost(const std::string& what);
+  ~BeyondHost() override;
+};
+
 struct HostCall {
   std::string name;          // e.g. "mxGetM"
   const mxArray* array;      // the array it was about, or nullptr
@@ -63,6 +71,12 @@ struct ArrayDeleter {
   NOISE_STANDIN_API void operator()(mxArray* array) const;
 };
 using ArrayPtr = std::unique_ptr<mxArray, ArrayDeleter>;
+
+// Whether this machine's host can hold an array of these dimensions: each
+// dimension and the element count fit its size_t, as mxGetM and mxGetN
+// report them (a 32-bit host holds no array of 2^32 elements or more). Making
+// an array it cannot hold is a BeyondHost.
+NOISE_STANDIN_API bool holdsArray(const std::vector<std::uint64_t>& dims);
 
 // Arrays made by a test. Data of numeric classes starts zeroed.
 NOISE_STANDIN_API ArrayPtr createArray(ClassId classId, const std::vector<std::uint64_t>& dims,

@@ -12,6 +12,8 @@
 #include "cellnoise/cellular_tables.h"
 #include "host/standin/module_loader.h"
 #include "tests/support/bits.h"
+#include "tests/support/host_sizes.h"
+#include "tests/support/module_path.h"
 
 namespace {
 
@@ -25,8 +27,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 class CellnoiseGateway : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    module_ =
-        new standin::Module(NOISE_MATLAB_MODULE_DIR "/cellnoise" NOISE_MATLAB_MODULE_SUFFIX);
+    module_ = new standin::Module(testing_modules::modulePath("cellnoise"));
   }
   static void TearDownTestSuite() { delete module_; }
 
@@ -154,10 +155,42 @@ TEST_F(CellnoiseGateway, RefusesEveryBadCallBeforeMakingOutput) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<ArrayPtr> inputs = arguments(c.inputs);
+    std::vector<ArrayPtr> inputs;
+    if (!testing_host::makeOnThisHost(c.what, [&] { return arguments(c.inputs); }, &inputs)) {
+      continue;
+    }
     const standin::CallOutcome outcome = call(c.nlhs, inputs);
     EXPECT_TRUE(outcome.refused);
     EXPECT_EQ(outcome.message, c.message);
+    EXPECT_FALSE(madeAnyOutput(outcome));
+  }
+}
+
+// A 32-bit host holds an X of 107374183 samples (860 MB), but not the
+// 4294967320 bytes of each of its outputs at five levels, a size that wraps
+// to 24 in 32 bits: refused, before any output is made, instead of a block
+// of 24 bytes that the samples would then overrun. A 64-bit address space
+// holds every block that the signed 32-bit counts allow.
+TEST_F(CellnoiseGateway, RefusesOutputsBeyondTheAddressSpace) {
+  if (!testing_host::kHostSizeIs32Bits) {
+    GTEST_SKIP() << "every output block the 32-bit counts allow fits a 64-bit address space";
+  }
+  const struct {
+    const char* what;
+    double levels;
+    std::uint64_t rows, columns;
+  } cases[] = {
+      {"107374183 samples at five levels", 5, 107374183, 1},
+      {"53687092 samples at five levels: 2^31 + 32 bytes", 5, 1, 53687092},
+      {"2^28 samples at one level: 2^31 bytes", 1, 16384, 16384},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ArrayPtr> inputs = arguments(
+        {[&] { return scalar(c.levels); }, [&] { return hollow(ClassId::Double, c.rows, c.columns); }});
+    const standin::CallOutcome outcome = call(5, inputs);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(outcome.message, "Input 2 has too many elements.");
     EXPECT_FALSE(madeAnyOutput(outcome));
   }
 }

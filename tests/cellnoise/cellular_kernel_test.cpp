@@ -210,8 +210,10 @@ TEST(CellularNoise, SamplesThatFindNoPointReportTheFarDistance) {
     for (int k = 0; k < kMaxLevels; ++k) {
       EXPECT_EQ(bitsOf(result.distances[k]), kNoPointDistanceBits);
       EXPECT_EQ(result.ids[k], 0u);
-      EXPECT_TRUE(std::isnan(result.offsets[k].x) && std::isnan(result.offsets[k].y) &&
-                  std::isnan(result.offsets[k].z));
+      // The one double NaN, on every machine.
+      EXPECT_EQ(bitsOf(result.offsets[k].x), 0x7FF8000000000000u);
+      EXPECT_EQ(bitsOf(result.offsets[k].y), 0x7FF8000000000000u);
+      EXPECT_EQ(bitsOf(result.offsets[k].z), 0x7FF8000000000000u);
     }
   }
 }

@@ -16,6 +16,8 @@
 #include "host/standin/module_loader.h"
 #include "host/standin/standin.h"
 #include "tests/support/bits.h"
+#include "tests/support/host_sizes.h"
+#include "tests/support/module_path.h"
 
 namespace {
 
@@ -36,8 +38,7 @@ const standin::Module& module(const std::string& name) {
   static std::map<std::string, std::unique_ptr<standin::Module>> loaded;
   auto& slot = loaded[name];
   if (!slot) {
-    slot = std::make_unique<standin::Module>(NOISE_MATLAB_MODULE_DIR "/" + name +
-                                             NOISE_MATLAB_MODULE_SUFFIX);
+    slot = std::make_unique<standin::Module>(testing_modules::modulePath(name));
   }
   return *slot;
 }
@@ -246,7 +247,8 @@ const std::vector<Refusal>& refusals() {
 TEST_P(Gateway, RefusesWithTheFirstFailingCheckAndCreatesNothing) {
   for (const Refusal& refusal : refusals()) {
     SCOPED_TRACE(refusal.label);
-    const std::vector<ArrayPtr> arguments = refusal.make();
+    std::vector<ArrayPtr> arguments;
+    if (!testing_host::makeOnThisHost(refusal.label, refusal.make, &arguments)) continue;
     const CallOutcome outcome = call(refusal.nlhs, arguments);
     ASSERT_TRUE(outcome.refused);
     EXPECT_EQ(outcome.message, refusal.message);
@@ -314,6 +316,26 @@ const std::vector<CallSequence>& callSequences() {
         {"mxIsDouble", 3}, {"mexErrMsgTxt", -1}}},
   };
   return table;
+}
+
+// On a 32-bit host an input 1 of 2^28 elements or more, within the signed
+// 32-bit counts, asks for an output block of 2^31 bytes or more, which its
+// address space cannot hold: refused before any output is made. A 64-bit
+// address space holds every block the 32-bit counts allow.
+TEST_P(Gateway, RefusesOutputsBeyondTheAddressSpace) {
+  if (!testing_host::kHostSizeIs32Bits) {
+    GTEST_SKIP() << "every output block the 32-bit counts allow fits a 64-bit address space";
+  }
+  for (const std::vector<std::uint64_t>& dims : std::vector<std::vector<std::uint64_t>>{
+           {268435456, 1}, {1, 268435456}, {16384, 16384}, {2, 3, 44739243}}) {
+    SCOPED_TRACE(testing::Message() << dims[0] << " x " << dims[1]);
+    const std::vector<ArrayPtr> arguments = inputs(hollow(dims));
+    const CallOutcome outcome = call(1, arguments);
+    ASSERT_TRUE(outcome.refused);
+    EXPECT_EQ(outcome.message, "Input 1 has too many elements.");
+    EXPECT_FALSE(called(outcome, "mxCreateDoubleMatrix_700"));
+    EXPECT_EQ(outcome.strayArrays, 0);
+  }
 }
 
 TEST_P(Gateway, HostCallsComeInTheirOrder) {
@@ -519,7 +541,9 @@ TEST(SimplexModule, RoundsEachCoordinateToSingleAtTheCall) {
   EXPECT_EQ(bitsOf(callAt("simplex", 0.1, 0.2, 0.3)),
             bitsOf(static_cast<double>(floatFromBits(0x3F1D338Du))));
   EXPECT_EQ(bitsOf(callAt("simplex", 1e39, 0.0, 0.0)), 0u);
-  EXPECT_TRUE(std::isnan(callAt("simplex", 1e39, kNaN, 0.0)));
+  // A NaN result is the one double NaN, whatever NaN the coordinate held.
+  EXPECT_EQ(bitsOf(callAt("simplex", 1e39, kNaN, 0.0)), 0x7FF8000000000000u);
+  EXPECT_EQ(bitsOf(callAt("simplex", -kNaN, 0.5, 0.0)), 0x7FF8000000000000u);
 }
 
 TEST(SimplexModule, EveryElementIsASingleValue) {

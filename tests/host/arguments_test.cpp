@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/standin/standin.h"
+#include "tests/support/host_sizes.h"
 
 namespace noise {
 namespace {
@@ -93,6 +94,9 @@ ArrayPtr hollowDouble(std::vector<std::uint64_t> dims) {
 TEST(CheckGridInput, ReadsTheSizeThenTheClassAndBoundsElementsTimesPages) {
   const std::vector<std::string> sized = {"mxGetM", "mxGetN", "mxIsDouble", "mxIsComplex",
                                           "mxIsSparse"};
+  // Within the signed 32-bit counts, but an output block of more than
+  // 2^31 - 1 bytes, which a 32-bit address space cannot hold.
+  const char* const beyond32Bits = testing_host::kHostSizeIs32Bits ? "shape" : nullptr;
   const GridCase cases[] = {
       {"2 x 3", [] { return standin::createArray(ClassId::Double, {2, 3}); }, 5, nullptr, sized},
       {"2 x 3 x 4 folds", [] { return standin::createArray(ClassId::Double, {2, 3, 4}); }, 1,
@@ -103,11 +107,22 @@ TEST(CheckGridInput, ReadsTheSizeThenTheClassAndBoundsElementsTimesPages) {
        "class", {"mxGetM", "mxGetN", "mxIsDouble", "mxIsComplex"}},
       {"sparse", [] { return standin::createArray(ClassId::Double, {1, 1}, false, true); }, 1,
        "sparse", sized},
-      {"1 x 2^31-1 at one page", [] { return hollowDouble({1, 2147483647}); }, 1, nullptr, sized},
+      {"1 x 2^31-1 at one page", [] { return hollowDouble({1, 2147483647}); }, 1, beyond32Bits,
+       sized},
       {"2^31-1 x 1 at two pages", [] { return hollowDouble({2147483647, 1}); }, 2, "shape",
        sized},
-      {"429496729 x 1 at five pages", [] { return hollowDouble({429496729, 1}); }, 5, nullptr,
-       sized},
+      {"429496729 x 1 at five pages", [] { return hollowDouble({429496729, 1}); }, 5,
+       beyond32Bits, sized},
+      {"107374183 x 1 at five pages: 4294967320 bytes, 24 in 32 bits",
+       [] { return hollowDouble({107374183, 1}); }, 5, beyond32Bits, sized},
+      {"53687091 x 1 at five pages: 2^31 - 8 bytes", [] { return hollowDouble({53687091, 1}); },
+       5, nullptr, sized},
+      {"53687092 x 1 at five pages: 2^31 + 32 bytes",
+       [] { return hollowDouble({53687092, 1}); }, 5, beyond32Bits, sized},
+      {"2^28 - 1 x 1 at one page: 2^31 - 8 bytes", [] { return hollowDouble({268435455, 1}); },
+       1, nullptr, sized},
+      {"1 x 2^28 at one page: 2^31 bytes", [] { return hollowDouble({1, 268435456}); }, 1,
+       beyond32Bits, sized},
       {"429496730 x 1 at five pages", [] { return hollowDouble({429496730, 1}); }, 5, "shape",
        sized},
       {"46341 x 46341", [] { return hollowDouble({46341, 46341}); }, 1, "shape", sized},
@@ -117,7 +132,8 @@ TEST(CheckGridInput, ReadsTheSizeThenTheClassAndBoundsElementsTimesPages) {
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const ArrayPtr input = c.make();
+    ArrayPtr input;
+    if (!testing_host::makeOnThisHost(c.what, c.make, &input)) continue;
     standin::clearCallLog();
     SampleGrid grid;
     const char* message = checkGridInput(input.get(), c.pages, kMessages, &grid);
@@ -163,7 +179,8 @@ TEST(CheckCoordinateInput, ChecksTheClassThenRowsThenColumnsAgainstTheGrid) {
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const ArrayPtr input = c.make();
+    ArrayPtr input;
+    if (!testing_host::makeOnThisHost(c.what, c.make, &input)) continue;
     standin::clearCallLog();
     const char* message = checkCoordinateInput(input.get(), grid, kMessages);
     EXPECT_EQ(loggedCalls(), c.calls);

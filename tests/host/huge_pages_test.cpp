@@ -145,6 +145,12 @@ TEST(AdviseHugePages, MarksTheInteriorAndKeepsTheData) {
 }
 
 TEST(AdviseHugePages, LeavesBlocksBelow4MiBAlone) {
+  // Under user-mode emulation the flags shown are the emulator's: its own
+  // advice on the memory behind the guest's can mark the area.
+  if (!adviceIsVisible()) {
+    GTEST_SKIP() << "huge-page advice does not show in /proc/self/smaps here "
+                    "(no transparent huge pages, or user-mode emulation)";
+  }
   const std::size_t reserve = 8 * kMiB;
   void* area = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(area, MAP_FAILED);

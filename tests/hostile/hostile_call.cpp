@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <sstream>
@@ -16,6 +17,8 @@ namespace {
 using standin::ClassId;
 
 constexpr std::uint64_t kInt32Max = 2147483647;
+// The largest block a host's allocator hands out on this machine.
+constexpr std::uint64_t kMaxObjectBytes = PTRDIFF_MAX;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -104,14 +107,13 @@ double decodeValue(ByteReader& in) {
   return std::ldexp(double(static_cast<std::int8_t>(in.byte())), scale);
 }
 
-// No host holds an array whose element count does not fit 64 bits (the
-// stand-in refuses to make one), so a dimension that would overflow the
-// count so far is taken as 1.
+// No host holds an array whose element count or a dimension does not fit
+// its size_t (the stand-in refuses to make one), so a dimension that would
+// make either not fit is taken as 1.
 std::vector<std::uint64_t> decodeDims(ByteReader& in) {
   std::vector<std::uint64_t> dims;
   const std::uint8_t form = in.byte();
   const int ndims = form % 5;  // 0 and 1 are padded to 2 by the host with 1s
-  std::uint64_t count = 1;
   for (int d = 0; d < ndims; ++d) {
     std::uint64_t dim = 0;
     switch ((form >> 3) % 3) {
@@ -119,13 +121,8 @@ std::vector<std::uint64_t> decodeDims(ByteReader& in) {
       case 1: dim = kEdgeDims[in.byte() % countOf(kEdgeDims)]; break;
       default: dim = in.word(); break;
     }
-    std::uint64_t grown = 0;
-    if (__builtin_mul_overflow(count, dim, &grown)) {
-      dim = 1;
-    } else {
-      count = grown;
-    }
     dims.push_back(dim);
+    if (!standin::holdsArray(dims)) dims.back() = 1;
   }
   return dims;
 }
@@ -136,11 +133,12 @@ std::vector<std::uint64_t> hostDims(std::vector<std::uint64_t> dims) {
   return dims;
 }
 
-// mxGetM and mxGetN as the host counts them.
+// mxGetM and mxGetN as the host counts them, in its size_t: the columns of
+// an empty array can wrap.
 std::uint64_t rowsOf(const InputShape& input) { return hostDims(input.dims)[0]; }
 std::uint64_t columnsOf(const InputShape& input) {
   const std::vector<std::uint64_t> dims = hostDims(input.dims);
-  std::uint64_t columns = 1;
+  std::size_t columns = 1;
   for (std::size_t d = 1; d < dims.size(); ++d) columns *= dims[d];
   return columns;
 }
@@ -254,8 +252,12 @@ std::string expectedMessage(const ModuleEntry& module, const CallShape& call) {
   if (grid.sparse) return "Input " + x + " must be a full double array, not sparse.";
   const std::uint64_t rows = rowsOf(grid);
   const std::uint64_t columns = columnsOf(grid);
-  if (rows > kInt32Max || columns > kInt32Max ||
-      static_cast<unsigned __int128>(rows) * columns * levels > kInt32Max) {
+  // Each factor is below 2^31 where a product is formed. The output block,
+  // of levels pages of doubles, must fit the address space too (a 32-bit
+  // host's holds less than 2^31 - 1 doubles).
+  if (rows > kInt32Max || columns > kInt32Max || rows * columns > kInt32Max ||
+      rows * columns * levels > kInt32Max ||
+      rows * columns * levels * sizeof(double) > kMaxObjectBytes) {
     return "Input " + x + " has too many elements.";
   }
   for (int k = first + 1; k <= nrhs; ++k) {

@@ -130,6 +130,8 @@ TEST_P(HostileCalls, EveryCountClassFlagAndSizeAtEveryPosition) {
         for (ClassId classId : kAllClasses) {
           for (int flags = 0; flags < 4; ++flags) {
             for (const std::vector<std::uint64_t>& dims : kHostileDims) {
+              // Sizes of 2^32 and more exist on 64-bit hosts only.
+              if (!standin::holdsArray(dims)) continue;
               CallShape call = base;
               InputShape& input = call.inputs[p];
               input.classId = classId;

@@ -15,6 +15,8 @@
 // magnitudes where cell coordinates leave the 32-bit range, lattice values
 // and halves, signed zeros, tiny negatives, denormals, NaN, infinities, and
 // magnitudes beyond every range.
+#include "simd/exact_arithmetic.h"
+
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +33,7 @@
 #include "gradient/gradient_kernel.h"
 #include "gradient/run_kernels.h"
 #include "gradient/simplex_kernel.h"
+#include "simd/result_nan.h"
 #include "simd/variant.h"
 #include "tests/support/bits.h"
 #include "tests/support/random.h"
@@ -306,7 +309,7 @@ int main(int argc, char** argv) {
       xs.push_back(wideX);
       ys.push_back(wideY);
       zs.push_back(wideZ);
-      want.push_back(double(result));
+      want.push_back(noise::widenResult(result));  // as the module widens it
       if (want.size() == std::size_t(kRunSamples) || i + 1 == 2 * samples) {
         compareRun(noise::simplexRunFor, xs, ys, zs, want, i + 1 - want.size(), &differences);
         xs.clear();

@@ -71,7 +71,7 @@ end
 
 function check_unfilled(what, out)
   % sqrt(999999.9) * (1 / 0.39815), the distance of an entry no point filled
-  far = typecast(0x40A39F3B71636F8F, 'double');
+  far = hex2num('40A39F3B71636F8F');
   check_bits([what ', distances'], out{1}, repmat(far, size(out{1})));
   check_bits([what ', ids'], out{2}, zeros(size(out{2})));
   for j = 3:5
@@ -352,7 +352,7 @@ if ~isequal(bits(X), X_before)
 end
 
 %% Samples without a feature point: non-finite or beyond the 32-bit cubes
-k_density = typecast(0x3FD97B4A2339C0EC, 'double');   % 0.39815
+k_density = hex2num('3FD97B4A2339C0EC');   % 0.39815
 % The last input coordinates whose scaled values lie within [-2^31, 2^31).
 upper_edge = 2^31 / k_density;
 while k_density * upper_edge >= 2^31, upper_edge = upper_edge - eps(upper_edge); end

@@ -8,10 +8,12 @@ function check(condition, what)
   end
 end
 
+% Bit patterns as hex text, which every Octave version reads and compares
+% exactly.
 function check_bits(value, bits, what)
-  actual = typecast(double(value), 'uint64');
-  if actual ~= bits
-    error('%s: bits %s, expected %s', what, dec2hex(actual), dec2hex(bits));
+  actual = num2hex(double(value));
+  if ~strcmpi(actual, bits)
+    error('%s: bits %s, expected %s', what, actual, bits);
   end
 end
 
@@ -21,9 +23,9 @@ try
   % Spot checks of the module as Octave builds it; the full table of known
   % values is the kernel's C++ test.
   golden = {
-    [0.25 0.5 0.75],     0xBFD1430400000000   % -0.2697153091430664
-    [3.14 42 7],         0x3FC18697DC92CF35   % 0.13691995878400012
-    [-2.0 0.3540479322349297 -0.8523042262777383], 0xBF9B706D03E941D5
+    [0.25 0.5 0.75],     'BFD1430400000000'   % -0.2697153091430664
+    [3.14 42 7],         '3FC18697DC92CF35'   % 0.13691995878400012
+    [-2.0 0.3540479322349297 -0.8523042262777383], 'BF9B706D03E941D5'
   };
   for n = 1:rows(golden)
     [p, bits] = golden{n, :};
@@ -41,8 +43,8 @@ try
 
   % -0 behaves as +0; a tiny negative coordinate lies in the cell below with
   % fraction 1, as -256 does in the cell equal to it modulo 256.
-  check_bits(gradnoise(-0, 0.3, 0.7), typecast(gradnoise(0, 0.3, 0.7), 'uint64'), '-0');
-  check_bits(gradnoise(-1e-20, 0.3, 0.7), typecast(gradnoise(-256, 0.3, 0.7), 'uint64'), ...
+  check_bits(gradnoise(-0, 0.3, 0.7), num2hex(gradnoise(0, 0.3, 0.7)), '-0');
+  check_bits(gradnoise(-1e-20, 0.3, 0.7), num2hex(gradnoise(-256, 0.3, 0.7)), ...
              '-1e-20');
 
   % Doubles pass unchanged: no rounding to single on the way.

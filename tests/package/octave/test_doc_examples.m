@@ -99,7 +99,8 @@ try
   sources(end + 1, :) = {'README.md', readme_examples(fileread(fullfile(root, 'README.md')))};
 
   dist = fullfile(work, 'dist');
-  [rc, out] = system(sprintf('bash "%s" "%s"', fullfile(root, 'scripts', 'dist.sh'), dist));
+  [rc, out] = system(sprintf('bash "%s" --octave "%s"', ...
+                             fullfile(root, 'scripts', 'dist.sh'), dist));
   if rc ~= 0
     error('dist.sh failed: %s', out);
   end

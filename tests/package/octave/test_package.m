@@ -33,11 +33,12 @@ work = tempname();
 mkdir(work);
 confirm_recursive_rmdir(false);
 
-% function, its inputs at a known sample, the bits of its first output
+% function, its inputs at a known sample, the bits of the first element of
+% its first output (hex text, which every Octave version reads exactly)
 known = {
-  'cellnoise', {5, 0, 0, 0},          0x3FE4BC8BCFD5389E
-  'gradnoise', {3.14, 42, 7},         0x3FC18697DC92CF35
-  'simplex',   {12.25, -7.5, 3.125},  0x3FE6781880000000   % single 0x3F33C0C4
+  'cellnoise', {5, 0, 0, 0},          '3FE4BC8BCFD5389E'
+  'gradnoise', {3.14, 42, 7},         '3FC18697DC92CF35'
+  'simplex',   {12.25, -7.5, 3.125},  '3FE6781880000000'   % single 3F33C0C4
 };
 % calls over many samples: function, number of outputs, inputs
 t = (1:2000)';
@@ -66,7 +67,8 @@ try
     reference{n} = spread_bits(spread, built{n, 1});
   end
 
-  [rc, out] = system(sprintf('bash "%s" "%s"', fullfile(root, 'scripts', 'dist.sh'), work));
+  [rc, out] = system(sprintf('bash "%s" --octave "%s"', ...
+                             fullfile(root, 'scripts', 'dist.sh'), work));
   check(rc == 0, ['dist.sh failed: ' out]);
   tarball = strtrim(out);
   check(exist(tarball, 'file') == 2, ['no tarball at ' tarball]);
@@ -100,7 +102,8 @@ try
           sprintf('%s.m is not installed beside the module', name));
     check(~exist(fullfile(fileparts(module), [name '.mex']), 'file'), ...
           sprintf('%s.mex is installed beside the oct-file', name));
-    check(bits(feval(name, inputs{:})) == expected, sprintf('%s: known value differs', name));
+    value = feval(name, inputs{:});
+    check(strcmpi(num2hex(value(1)), expected), sprintf('%s: known value differs', name));
     check(isequal(spread_bits(spread, name), reference{n}), ...
           sprintf('%s: the installed module differs from the build by bits', name));
     shown = evalc(sprintf('help %s', name));

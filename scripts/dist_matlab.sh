@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Writes noise-<version>-matlab.zip into the given folder (default
+# build/dist) and prints its path: the ready-built modules for MATLAB users
+# without a compiler. The zip holds one folder, noise/, to add to the path:
+# cellnoise, simplex and gradnoise for Linux x86-64 (.mexa64, of build/)
+# and 64-bit Windows (.mexw64, the MinGW-w64 cross build of build-windows/,
+# its runtime linked in statically), their help files, noise_fractal_sum.m,
+# noise_tile.m, the help page noise.m, Contents.m, COPYING and README.txt
+# (package/matlab/README.txt).
+#
+# Both builds are brought up to date first (configured when missing), so
+# the modules are those that the builds' tests ran on. The modules' links
+# are checked (tools/check_module_links.sh) before they are zipped.
+#   scripts/dist_matlab.sh [folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+outdir="${1:-build/dist}"
+jobs="${NOISE_JOBS:-$(nproc)}"
+version="$(sed -n 's/^Version: *//p' DESCRIPTION)"
+date="$(sed -n 's/^Date: *//p' DESCRIPTION)"
+modules=(cellnoise simplex gradnoise)
+
+# configure_and_build <build folder> [cmake option]...
+configure_and_build() {
+  local folder="$1"
+  shift
+  if [ ! -f "$folder/CMakeCache.txt" ]; then
+    cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
+  fi
+  cmake --build "$folder" --target modules -j "$jobs" > /dev/null
+}
+configure_and_build build
+configure_and_build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
+
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+folder="$stage/noise"
+mkdir -p "$folder"
+for name in "${modules[@]}"; do
+  cp "build/matlab/$name.mexa64" "build-windows/matlab/$name.mexw64" "inst/$name.m" "$folder/"
+done
+cp inst/noise_fractal_sum.m inst/noise_tile.m inst/noise.m COPYING "$folder/"
+sed "s/@VERSION@/$version/g" package/matlab/README.txt > "$folder/README.txt"
+# Contents.m: MATLAB's listing of the folder (help noise), from each
+# function's first help line.
+{
+  echo "% Procedural noise, exact to the bit"
+  echo "% Version $version $(date -u -d "$date" +%d-%b-%Y)"
+  echo "%"
+  for name in "${modules[@]}" noise_fractal_sum noise_tile; do
+    summary="$(grep -m 1 '^%[A-Z_]*  ' "inst/$name.m" | sed 's/^%[A-Z_]*  *//')"
+    printf '%%   %-17s - %s\n' "$name" "$summary"
+  done
+} > "$folder/Contents.m"
+
+bash tools/check_module_links.sh "$folder"/*.mexa64 "$folder"/*.mexw64 > "$stage/links.txt" ||
+  { cat "$stage/links.txt" >&2; echo "dist: a module breaks its link rules" >&2; exit 1; }
+
+# Files in a fixed order with the last commit's time (the zip's own
+# timestamp field also records when they were copied here).
+mtime="$(git -C "$root" log -1 --format=%cd --date=format:'%Y-%m-%d %H:%M:%S' 2>/dev/null ||
+         echo '1970-01-01 00:00:00')"
+mkdir -p "$outdir"
+zip="$(cd "$outdir" && pwd)/noise-$version-matlab.zip"
+rm -f "$zip"
+(cd "$stage" && find noise -type f | LC_ALL=C sort > files.txt &&
+ cmake -E tar cf "$zip" --format=zip --mtime="$mtime" --files-from=files.txt)
+echo "$zip"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The package Makefile's choice of variants and flags by the target that
+# the installing compiler names (`$CXX -dumpmachine`), given a stand-in
+# mkoctfile whose compiler only names a target.
+#   tests/package/package_targets.sh <project root>
+set -euo pipefail
+root="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+status=0
+check() {  # target, variants expected, flags of every source expected
+  local target="$1" variants="$2" flags="$3" got
+  printf '#!/bin/sh\necho %s\n' "$target" > "$work/cxx"
+  printf '#!/bin/sh\n[ "$2" = CXX ] && echo "%s" || echo -O2\n' "$work/cxx" > "$work/mkoctfile"
+  chmod +x "$work/cxx" "$work/mkoctfile"
+  got="$(cd "$root" && make -s -f package/Makefile MKOCTFILE="$work/mkoctfile" \
+           --eval 'print: ; @echo $(target_variants) "|" $(flags_all)' print)"
+  if [ "$got" != "$variants | $flags" ]; then
+    echo "$target: \"$got\", expected \"$variants | $flags\"" >&2
+    status=1
+  fi
+}
+
+common="-std=c++17 -ffp-contract=off -fno-fast-math"
+check x86_64-linux-gnu "plain sse2 avx2 avx512" "$common"
+check x86_64-w64-mingw32 "plain sse2 avx2 avx512" "$common"
+check aarch64-linux-gnu "plain neon" "$common"
+check arm64-apple-darwin23.4.0 "plain neon" "$common"
+check arm-linux-gnueabihf "plain" "$common"
+check i686-linux-gnu "plain" "$common -msse2 -mfpmath=sse"
+check i386-pc-linux-gnu "plain" "$common -msse2 -mfpmath=sse"
+check s390x-linux-gnu "plain" "$common"
+exit "$status"
