@@ -21,6 +21,12 @@
 // vector across a cube face) is searched so for each group of lanes in turn,
 // the other group's lanes seeing no candidate, where that costs less than
 // making the points per lane (more than two lanes, more than one level).
+// At one level the other vectors take their samples one at a time, the
+// points of each cube across the lanes, and keep per lane the nearest
+// candidate and its place in the search order: extra cubes cannot change
+// the first nearest in that order, so a sample may visit a few more cubes
+// than the plain search (each tested against candidates of cubes before
+// it), and the tests of all samples of a vector are made at once.
 //
 // T provides kLanes lanes of doubles (Real, also used for masks and 64-bit
 // tags), as many 32-bit integer lanes (Index) in the layout T chooses, and
