@@ -14,9 +14,19 @@
 // and, in place of ids and offsets, a tag per entry (the point's biased
 // generator state and the neighbour step that found it), from which the id
 // and the offset are rebuilt by the same operations once the search ends.
-// Where every lane has the same home cube, every lane needs the same cubes:
-// their points are made once per block into a small cache and each point is
-// spread over the lanes, so that the lanes spend their work on distances.
+// Lanes with the same home cube need the same cubes: their points are made
+// once per block into a small cache and each point is spread over the lanes,
+// so that the lanes spend their work on distances. A vector whose lanes lie
+// in one home cube is searched so; one whose lanes lie in two (an image's
+// vector across a cube face) is searched so for each group of lanes in turn,
+// the other group's lanes seeing no candidate, where that costs less than
+// making the points per lane (more than two lanes, more than one level).
+// At one level the other vectors take their samples one at a time, the
+// points of each cube across the lanes, and keep per lane the nearest
+// candidate and its place in the search order: extra cubes cannot change
+// the first nearest in that order, so a sample may visit a few more cubes
+// than the plain search (each tested against candidates of cubes before
+// it), and the tests of all samples of a vector are made at once.
 //
 // T provides kLanes lanes of doubles (Real, also used for masks and 64-bit
 // tags), as many 32-bit integer lanes (Index) in the layout T chooses, and
@@ -26,11 +36,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
 #include <utility>
 
 #include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_tables.h"
 #include "simd/target.h"
+
+// A lambda inlined into its caller.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define NOISE_ALWAYS_INLINE_LAMBDA
+#else
+#define NOISE_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
+#endif
 
 namespace noise {
 namespace {
@@ -133,6 +153,47 @@ constexpr PointJumps pointJumps() {
 }
 constexpr PointJumps kPointJumps = pointJumps();
 
+// Candidate c of cube n of the search (0 the home cube, 1 to 26 the
+// neighbours in order) has the place 8 n + c in the search order; entry n of
+// kSearchOrder holds the places of the cube's candidates.
+struct SearchOrder {
+  alignas(32) double places[27][kCubeRoom];
+};
+constexpr SearchOrder searchOrder() {
+  SearchOrder table{};
+  for (int n = 0; n < 27; ++n) {
+    for (int c = 0; c < kCubeRoom; ++c) table.places[n][c] = 8 * n + c;
+  }
+  return table;
+}
+constexpr SearchOrder kSearchOrder = searchOrder();
+
+// Entry [count][c] is 0 for a candidate c that the cube has and a squared
+// distance beyond every list's reach for one it lacks. Added to a squared
+// distance, 0 changes nothing (a sum of squares is never -0).
+struct Absent {
+  alignas(32) double penalty[6][kCubeRoom];
+};
+constexpr Absent absent() {
+  Absent table{};
+  for (int count = 0; count < 6; ++count) {
+    for (int c = 0; c < kCubeRoom; ++c) table.penalty[count][c] = c < count ? 0.0 : 1e300;
+  }
+  return table;
+}
+constexpr Absent kAbsent = absent();
+
+// The index of the lowest set bit of a nonzero mask.
+inline int lowestSetBit(std::uint64_t bits) {
+#if defined(_MSC_VER) && !defined(__clang__)
+  unsigned long index;
+  _BitScanForward64(&index, bits);
+  return static_cast<int>(index);
+#else
+  return __builtin_ctzll(bits);
+#endif
+}
+
 // The feature points of one cube, made once per block. A point is kept by
 // its position in scaled space, (t + 0.5) * 2^-32 + double(c) on each axis,
 // which is the same for every sample: the scalar offset
@@ -210,7 +271,9 @@ struct CubeMaker {
     }
   }
 
-  static const CachedCube& find(CubeCache* cache, std::int32_t cx, std::int32_t cy,
+  // Inlined, so that a search keeps its lists in registers while the cubes
+  // it asks for are already made.
+  NOISE_ALWAYS_INLINE static const CachedCube& find(CubeCache* cache, std::int32_t cx, std::int32_t cy,
                                 std::int32_t cz) {
     CachedCube& cube = cache->slots[CubeCache::slotOf(cx, cy, cz)];
     if (cube.cx != cx || cube.cy != cy || cube.cz != cz) make(cx, cy, cz, &cube);
@@ -279,6 +342,7 @@ struct LaneSearch {
   V distances[kLevels];            // squared, non-decreasing
   V tags[kLevels];
   CubeCache* cache;                // the block's cubes
+  bool inOrder;                    // slots run on by one from slots[0]
 
   static I next(I state) {
     return T::add(T::mul(state, T::setIndex(kStateMultiplier)), T::setIndex(kStateIncrement));
@@ -303,30 +367,39 @@ struct LaneSearch {
     // Once the lists are full most candidates are too far for every lane;
     // with one level the blends cost less than the test.
     if (kLevels > 1 && T::none(greater[kLevels - 1])) return;
-    for (int k = 0; k < kLevels - 1; ++k) greater[k] = T::greater(distances[k], squared);
+    compareLevels(squared, greater, std::make_index_sequence<kLevels - 1>());
     // The lists are sorted, so the entries farther than the candidate are a
     // tail: entry k moves to k + 1 where entry k is farther, and the
     // candidate lands on the first farther entry, behind every equal one.
-    for (int k = kLevels - 1; k > 0; --k) {
-      distances[k] =
-          T::ifThenElse(greater[k], T::ifThenElse(greater[k - 1], distances[k - 1], squared), distances[k]);
-      tags[k] = T::ifThenElse(greater[k], T::ifThenElse(greater[k - 1], tags[k - 1], tag), tags[k]);
-    }
+    shiftLevels(squared, tag, greater, std::make_index_sequence<kLevels - 1>());
     distances[0] = T::ifThenElse(greater[0], squared, distances[0]);
     tags[0] = T::ifThenElse(greater[0], tag, tags[0]);
   }
 
+  // The merge's steps level by level, written out by the compiler (a loop
+  // over the levels would keep the lists in memory).
+  template <std::size_t... kK>
+  NOISE_ALWAYS_INLINE void compareLevels([[maybe_unused]] V squared, [[maybe_unused]] V* greater,
+                                         std::index_sequence<kK...>) const {
+    ((greater[kK] = T::greater(distances[kK], squared)), ...);
+  }
+  template <int kK>
+  NOISE_ALWAYS_INLINE void shiftLevel(V squared, V tag, const V* greater) {
+    distances[kK] = T::ifThenElse(greater[kK], T::ifThenElse(greater[kK - 1], distances[kK - 1], squared),
+                                  distances[kK]);
+    tags[kK] = T::ifThenElse(greater[kK], T::ifThenElse(greater[kK - 1], tags[kK - 1], tag), tags[kK]);
+  }
+  // Levels kLevels - 1 down to 1.
+  template <std::size_t... kK>
+  NOISE_ALWAYS_INLINE void shiftLevels([[maybe_unused]] V squared, [[maybe_unused]] V tag,
+                                       [[maybe_unused]] const V* greater, std::index_sequence<kK...>) {
+    (shiftLevel<kLevels - 1 - static_cast<int>(kK)>(squared, tag, greater), ...);
+  }
+
   // The points of one cube, for the lanes set in `active` (all bits of a lane).
-  // Inlined into its two callers, so that the lists stay in registers.
-  template <bool kShared>
+  // Inlined into its callers, so that the lists stay in registers.
   NOISE_ALWAYS_INLINE void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active,
-                                              std::uint64_t steps) {
-    // A cube that every lane needs has its points made once per block, and
-    // each is spread over the lanes: only the distances remain.
-    if (kShared) {
-      addSharedCube(cubeXd, cubeYd, cubeZd, active, steps);
-      return;
-    }
+                                   std::uint64_t steps) {
     // Lanes left out count no points.
     const V counts = T::bitAnd(T::toReal(T::lookupTop8(kBiasedPointCount.counts, biasedHash)), active);
     // Point p's id is the hash stepped 1 + 4p times; its coordinates take
@@ -347,17 +420,12 @@ struct LaneSearch {
     }
   }
 
-  NOISE_ALWAYS_INLINE void addSharedCube(V cubeXd, V cubeYd, V cubeZd, V active,
-                                          std::uint64_t steps) {
-    // The cube coordinates are exact 32-bit integers held as doubles.
-    alignas(32) double corner[3][T::kLanes];
-    T::store(corner[0], cubeXd);
-    T::store(corner[1], cubeYd);
-    T::store(corner[2], cubeZd);
-    const CachedCube& cube =
-        CubeMaker<T>::find(cache, static_cast<std::int32_t>(corner[0][0]),
-                           static_cast<std::int32_t>(corner[1][0]), static_cast<std::int32_t>(corner[2][0]));
-    // Lanes left out see a NaN squared distance.
+  // The points of cube (cx, cy, cz) from the block's cache, each spread over
+  // the lanes: only the distances remain. Lanes left out of `active` see a
+  // NaN squared distance.
+  NOISE_ALWAYS_INLINE void addSharedCube(std::int32_t cx, std::int32_t cy, std::int32_t cz,
+                                         V active, std::uint64_t steps) {
+    const CachedCube& cube = CubeMaker<T>::find(cache, cx, cy, cz);
     const V idle = T::equal(active, T::zero());
     for (int point = 0; point < cube.count; ++point) {
       const V dx = T::sub(T::set(cube.x[point]), sx);
@@ -406,22 +474,264 @@ struct LaneSearch {
      ...);
   }
 
-  // The home cube, then each neighbour that some lane needs.
-  template <bool kShared>
+  // The home cube, then each neighbour that some lane needs, each cube's
+  // points made for the lanes.
   NOISE_ALWAYS_INLINE void searchCubes(const V bounds[26]) {
-    addCube<kShared>(homeHash, cubeX[1], cubeY[1], cubeZ[1], T::allLanes(), stepBits(0, 0, 0));
-    for (int n = 0; n < 26; ++n) {
+    addCube(homeHash, cubeX[1], cubeY[1], cubeZ[1], T::allLanes(), stepBits(0, 0, 0));
+    const auto visit = [&](int n) NOISE_ALWAYS_INLINE_LAMBDA {
       // The last entry is read anew: it only shrinks as cubes add points.
       const V active = T::greater(distances[kLevels - 1], bounds[n]);
-      if (T::none(active)) continue;
+      if (T::none(active)) return;
       const Neighbour& step = kNeighbours.of[n];
-      addCube<kShared>(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
-                       cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
+      addCube(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
+              cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
+    };
+    // At one level the lists shrink fast, and the tests as they come skip
+    // more than a word of the cubes still needed saves.
+    if (kLevels == 1) {
+      for (int n = 0; n < 26; ++n) visit(n);
+      return;
+    }
+    for (int n = 0; n < 6; ++n) visit(n);
+    for (std::uint32_t left = neededAfterFaces(bounds, T::allLanes()); left != 0; left &= left - 1) {
+      visit(lowestSetBit(left));
     }
   }
 
-  // Stores lane j's result at block index slots[j].
-  static void scatter(double* plane, const std::int32_t* slots, V values) {
+  // The edges and corners that some lane of `group` needs by the lists as
+  // they stand after the faces: the lists only shrink, so the cubes that a
+  // test against them later accepts are among these, and only these are
+  // tested again.
+  NOISE_ALWAYS_INLINE std::uint32_t neededAfterFaces(const V bounds[26], V group) const {
+    std::uint32_t needed = 0;
+    for (int n = 6; n < 26; ++n) {
+      const bool some = !T::none(T::bitAnd(group, T::greater(distances[kLevels - 1], bounds[n])));
+      needed |= static_cast<std::uint32_t>(some) << n;
+    }
+    return needed;
+  }
+
+  // The same search for the lanes of `group`, whose home cube is (cx, cy,
+  // cz), with the points of the block's cache. Each lane of the group visits
+  // the cubes in the same order and by the same test as on its own; the
+  // other lanes see no candidate.
+  NOISE_ALWAYS_INLINE void searchSharedCubes(const V bounds[26], V group, std::int32_t cx,
+                                             std::int32_t cy, std::int32_t cz) {
+    addSharedCube(cx, cy, cz, group, stepBits(0, 0, 0));
+    const auto visit = [&](int n) NOISE_ALWAYS_INLINE_LAMBDA {
+      const V active = T::bitAnd(group, T::greater(distances[kLevels - 1], bounds[n]));
+      if (T::none(active)) return;
+      const Neighbour& step = kNeighbours.of[n];
+      // 32-bit wrap-around, as the plain search steps.
+      addSharedCube(static_cast<std::int32_t>(static_cast<std::uint32_t>(cx) + std::uint32_t(step.x)),
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(cy) + std::uint32_t(step.y)),
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(cz) + std::uint32_t(step.z)),
+                    active, step.tagBits);
+    };
+    // At one level the lists shrink fast, and the tests as they come skip
+    // more than a word of the cubes still needed saves.
+    if (kLevels == 1) {
+      for (int n = 0; n < 26; ++n) visit(n);
+      return;
+    }
+    for (int n = 0; n < 6; ++n) visit(n);
+    for (std::uint32_t left = neededAfterFaces(bounds, group); left != 0; left &= left - 1) {
+      visit(lowestSetBit(left));
+    }
+  }
+
+  // At one level, a vector whose lanes lie in different home cubes: each
+  // sample in turn, the points of each cube it visits across the lanes, each
+  // lane keeping its own nearest candidate and the candidate's place in the
+  // search order (8 * cube order + point). Any superset of the cubes the
+  // plain search visits gives its result, the first nearest in that order,
+  // as long as each cube is skipped only by a bound against candidates of
+  // cubes before it: the lanes' minimum is taken after the home cube, after
+  // the faces and after the edges, and every cube of a stage is tested
+  // against it, the stages' masks for all samples at once.
+  struct Nearest {
+    V squared[T::kLanes];  // per sample, per lane
+    V order[T::kLanes];
+  };
+
+  NOISE_ALWAYS_INLINE static void addCubeAcrossLanes(std::uint32_t biasedHash, const double* cubeXd,
+                                                     const double* cubeYd, const double* cubeZd,
+                                                     const double* sample, int order,
+                                                     V* squaredBest, V* orderBest) {
+    const std::int32_t count = kBiasedPointCount.counts[biasedHash >> 24];
+    const I hash = T::setIndex(biasedHash);
+    const V cubeXv = T::set(*cubeXd);
+    const V cubeYv = T::set(*cubeYd);
+    const V cubeZv = T::set(*cubeZd);
+    const V sampleX = T::set(sample[0]);
+    const V sampleY = T::set(sample[1]);
+    const V sampleZ = T::set(sample[2]);
+    V squaredLeast = *squaredBest;
+    V orderLeast = *orderBest;
+    const auto add = [&](int p) {
+      const V dx = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 1, p), cubeXv), sampleX);
+      const V dy = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 2, p), cubeYv), sampleY);
+      const V dz = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 3, p), cubeZv), sampleZ);
+      const V squared = T::add(T::add(T::add(T::mul(dx, dx), T::mul(dy, dy)), T::mul(dz, dz)),
+                               T::load(kAbsent.penalty[count] + p));
+      const V closer = T::greater(squaredLeast, squared);
+      squaredLeast = T::ifThenElse(closer, squared, squaredLeast);
+      orderLeast = T::ifThenElse(closer, T::load(kSearchOrder.places[order] + p), orderLeast);
+    };
+    // The first vector of points is made also for an empty cube, whose
+    // lanes are all absent: most cubes need that one vector only.
+    add(0);
+    for (int p = T::kLanes; p < count; p += T::kLanes) add(p);
+    *squaredBest = squaredLeast;
+    *orderBest = orderLeast;
+  }
+
+  static double smallest(V lanes) {
+    alignas(32) double values[T::kLanes];
+    T::store(values, lanes);
+    double least = values[0];
+    for (int j = 1; j < T::kLanes; ++j) least = values[j] < least ? values[j] : least;
+    return least;
+  }
+
+  // Bit j of a lane mask moved to bit 16 j: the masks of the samples of a
+  // vector side by side in one word, 16 bits each.
+  struct SpreadMasks {
+    std::uint64_t spread[16];
+  };
+  static constexpr SpreadMasks spreadMasks() {
+    SpreadMasks table{};
+    for (int bits = 0; bits < 16; ++bits) {
+      for (int j = 0; j < 4; ++j) table.spread[bits] |= std::uint64_t((bits >> j) & 1) << (16 * j);
+    }
+    return table;
+  }
+
+  NOISE_ALWAYS_INLINE void searchEachSample(const V bounds[26], const std::int32_t* slots,
+                                            CellularBlock* block) {
+    static constexpr SpreadMasks kSpread = spreadMasks();
+    alignas(32) double samples[T::kLanes][3];
+    alignas(32) double cubes[3][3][T::kLanes];
+    alignas(16) std::uint32_t hashes[4];
+    {
+      alignas(32) double axis[3][T::kLanes];
+      T::store(axis[0], sx);
+      T::store(axis[1], sy);
+      T::store(axis[2], sz);
+      for (int j = 0; j < T::kLanes; ++j) {
+        for (int a = 0; a < 3; ++a) samples[j][a] = axis[a][j];
+      }
+    }
+    for (int c = 0; c < 3; ++c) {
+      T::store(cubes[0][c], cubeX[c]);
+      T::store(cubes[1][c], cubeY[c]);
+      T::store(cubes[2][c], cubeZ[c]);
+    }
+    T::storeIndex(hashes, homeHash);
+
+    V squaredBest[T::kLanes];
+    V orderBest[T::kLanes];
+    for (int j = 0; j < T::kLanes; ++j) {
+      squaredBest[j] = T::set(kFarSquaredDistance);
+      orderBest[j] = T::zero();
+      addCubeAcrossLanes(hashes[j], &cubes[0][1][j], &cubes[1][1][j], &cubes[2][1][j], samples[j],
+                         0, &squaredBest[j], &orderBest[j]);
+    }
+    // Faces, edges, corners: the cubes of a stage that each sample needs,
+    // all samples in one word, taken sample by sample in neighbour order.
+    // The edges and the corners are tested against the nearest after the
+    // faces (two words only because 16 bits hold twelve neighbours, not
+    // twenty): a fresh minimum before the corners saves fewer visits than
+    // it costs.
+    struct Stage {
+      int first, end;
+      bool fresh;  // the lanes' minimum taken anew before the stage
+    };
+    constexpr Stage kStages[3] = {{0, 6, true}, {6, 18, true}, {18, 26, false}};
+    V threshold = T::zero();
+    for (const Stage& stage : kStages) {
+      if (stage.fresh) {
+        alignas(32) double thresholds[T::kLanes];
+        for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest(squaredBest[j]);
+        threshold = T::load(thresholds);
+      }
+      std::uint64_t wanted = 0;
+      for (int n = stage.first; n < stage.end; ++n) {
+        wanted |= kSpread.spread[T::bits(T::greater(threshold, bounds[n]))] << (n - stage.first);
+      }
+      for (; wanted != 0; wanted &= wanted - 1) {
+        const int bit = lowestSetBit(wanted);
+        const int j = bit >> 4;
+        const int n = stage.first + (bit & 15);
+        const Neighbour& step = kNeighbours.of[n];
+        addCubeAcrossLanes(hashes[j] + step.hashStep.lanes[0], &cubes[0][step.x + 1][j],
+                           &cubes[1][step.y + 1][j], &cubes[2][step.z + 1][j], samples[j], n + 1,
+                           &squaredBest[j], &orderBest[j]);
+      }
+    }
+
+    // The first nearest of each sample: the least squared distance, of equal
+    // ones the least order.
+    alignas(32) double squared[T::kLanes];
+    alignas(32) double winnerCubes[3][T::kLanes];
+    alignas(16) std::uint32_t ids[4] = {};
+    for (int j = 0; j < T::kLanes; ++j) {
+      const double least = smallest(squaredBest[j]);
+      const V tied = T::equal(squaredBest[j], T::set(least));
+      const double firstOrder = smallest(T::ifThenElse(tied, orderBest[j], T::set(1024.0)));
+      const int order = static_cast<int>(firstOrder);
+      const int cube = order >> 3;
+      const int point = order & 7;
+      const Neighbour& step = kNeighbours.of[cube > 0 ? cube - 1 : 0];
+      const int home = cube > 0 ? 1 : 0;
+      const std::uint32_t hash = hashes[j] + (cube > 0 ? step.hashStep.lanes[0] : 0u);
+      squared[j] = least;
+      winnerCubes[0][j] = cubes[0][home * step.x + 1][j];
+      winnerCubes[1][j] = cubes[1][home * step.y + 1][j];
+      winnerCubes[2][j] = cubes[2][home * step.z + 1][j];
+      const AffineStep& jump = kJumpSteps.steps[1 + 4 * point];
+      ids[j] = jump.multiplier * hash + jump.increment;
+    }
+    store(0, slots, block, T::load(squared), T::loadIndexRun(ids), T::load(winnerCubes[0]),
+          T::load(winnerCubes[1]), T::load(winnerCubes[2]));
+  }
+
+  // Entry k of the lanes' results: the squared distance, the biased id and
+  // the cube of the point, from which its offset is made again.
+  void store(int k, const std::int32_t* slots, CellularBlock* block, V squared, I biasedId,
+             V pointCubeX, V pointCubeY, V pointCubeZ) {
+    const V unfilled = T::equal(squared, T::set(kFarSquaredDistance));
+    // An entry no point fills keeps the far distance, id 0 and NaN offsets.
+    const I id = T::lowWords(T::ifThenElse(unfilled, T::tag(T::setIndex(kBias), 0), T::tag(biasedId, 0)));
+    const I stateX = next(id);
+    const I stateY = next(stateX);
+    const I stateZ = next(stateY);
+    const V notANumber = T::setBits(kQuietNaNBits);
+    const V inverse = T::set(kInverseDensityAdjustment);
+    const V dx = T::ifThenElse(unfilled, notANumber, offset(stateX, pointCubeX, sx));
+    const V dy = T::ifThenElse(unfilled, notANumber, offset(stateY, pointCubeY, sy));
+    const V dz = T::ifThenElse(unfilled, notANumber, offset(stateZ, pointCubeZ, sz));
+    scatter(block->distances[k], slots, T::mul(T::sqrt(squared), inverse));
+    const I unbiased = T::bitXor(id, T::setIndex(kBias));
+    if (inOrder) {
+      T::storeIndex(block->featureIds[k] + slots[0], unbiased);
+    } else {
+      alignas(16) std::uint32_t ids[4];
+      T::storeIndex(ids, unbiased);
+      for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][slots[j]] = ids[j];
+    }
+    scatter(block->offsetX[k], slots, T::mul(dx, inverse));
+    scatter(block->offsetY[k], slots, T::mul(dy, inverse));
+    scatter(block->offsetZ[k], slots, T::mul(dz, inverse));
+  }
+
+  // Stores lane j's result at block index slots[j]: one vector store where
+  // the samples kept their order.
+  void scatter(double* plane, const std::int32_t* slots, V values) const {
+    if (inOrder) {
+      T::store(plane + slots[0], values);
+      return;
+    }
     alignas(32) double lanes[T::kLanes];
     T::store(lanes, values);
     for (int j = 0; j < T::kLanes; ++j) plane[slots[j]] = lanes[j];
@@ -478,50 +788,66 @@ struct LaneSearch {
     V bounds[26];
     formBounds(bounds, std::make_index_sequence<26>());
 
-    // Where every lane has the same home cube, every lane needs the same
-    // cubes, and their points come from the block's cache.
-    if (T::uniform(cubeX[1]) && T::uniform(cubeY[1]) && T::uniform(cubeZ[1])) {
+    // The lanes of lane 0's home cube, and of the first lane outside it.
+    alignas(32) double home[3][T::kLanes];
+    T::store(home[0], cubeX[1]);
+    T::store(home[1], cubeY[1]);
+    T::store(home[2], cubeZ[1]);
+    const auto sameCubeAs = [&](int lane) {
+      return T::bitAnd(T::bitAnd(T::equal(cubeX[1], T::set(home[0][lane])),
+                                 T::equal(cubeY[1], T::set(home[1][lane]))),
+                       T::equal(cubeZ[1], T::set(home[2][lane])));
+    };
+    const auto searchGroup = [&](V group, int lane) {
+      searchSharedCubes(bounds, group, static_cast<std::int32_t>(home[0][lane]),
+                        static_cast<std::int32_t>(home[1][lane]),
+                        static_cast<std::int32_t>(home[2][lane]));
+    };
+    const V first = sameCubeAs(0);
+    const int firstBits = T::bits(first);
+    const int allBits = (1 << T::kLanes) - 1;
+    if (firstBits == allBits) {
       cache->prepare();
-      searchCubes<true>(bounds);
+      searchGroup(first, 0);
     } else {
-      searchCubes<false>(bounds);
+      int other = 0;
+      while ((firstBits >> other & 1) != 0) ++other;
+      const V second = sameCubeAs(other);
+      if (kLevels > 1 && T::kLanes > 2 && (firstBits | T::bits(second)) == allBits) {
+        cache->prepare();
+        searchGroup(first, 0);
+        searchGroup(second, other);
+      } else if (kLevels == 1) {
+        searchEachSample(bounds, slots, block);
+        return;
+      } else {
+        searchCubes(bounds);
+      }
     }
 
-    const V far = T::set(kFarSquaredDistance);
-    const V notANumber = T::setBits(kQuietNaNBits);
-    const V inverse = T::set(kInverseDensityAdjustment);
     for (int k = 0; k < kLevels; ++k) {
-      const V unfilled = T::equal(distances[k], far);
-      const V tag = T::ifThenElse(unfilled, emptyTag, tags[k]);
-      const I stateX = next(T::lowWords(tag));
-      const I stateY = next(stateX);
-      const I stateZ = next(stateY);
-      const V dx = T::ifThenElse(unfilled, notANumber, offset(stateX, rebuildCube(tag, 0, cubeX), sx));
-      const V dy = T::ifThenElse(unfilled, notANumber, offset(stateY, rebuildCube(tag, 1, cubeY), sy));
-      const V dz = T::ifThenElse(unfilled, notANumber, offset(stateZ, rebuildCube(tag, 2, cubeZ), sz));
-      scatter(block->distances[k], slots, T::mul(T::sqrt(distances[k]), inverse));
-      alignas(16) std::uint32_t ids[4];
-      T::storeIndex(ids, T::bitXor(T::lowWords(tag), T::setIndex(kBias)));
-      for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][slots[j]] = ids[j];
-      scatter(block->offsetX[k], slots, T::mul(dx, inverse));
-      scatter(block->offsetY[k], slots, T::mul(dy, inverse));
-      scatter(block->offsetZ[k], slots, T::mul(dz, inverse));
+      store(k, slots, block, distances[k], T::lowWords(tags[k]), rebuildCube(tags[k], 0, cubeX),
+            rebuildCube(tags[k], 1, cubeY), rebuildCube(tags[k], 2, cubeZ));
     }
   }
 };
 
 // Which half of its home cube a sample lies in on each axis, three bits.
 // Samples of one octant need mostly the same neighbours, so a vector of them
-// visits few cubes that only some of its lanes need.
+// visits few cubes that only some of its lanes need. Also whether the lanes
+// share one home cube.
 template <class T>
-int octants(const double* xs, const double* ys, const double* zs, std::int32_t i) {
+int octants(const double* xs, const double* ys, const double* zs, std::int32_t i, bool* oneCube) {
   const V3<T> s = {T::mul(T::set(kDensityAdjustment), T::load(xs + i)),
                    T::mul(T::set(kDensityAdjustment), ys != nullptr ? T::load(ys + i) : T::zero()),
                    T::mul(T::set(kDensityAdjustment), zs != nullptr ? T::load(zs + i) : T::zero())};
   int codes = 0;
+  *oneCube = true;
   for (int axis = 0; axis < 3; ++axis) {
-    const typename T::Real fraction = T::sub(s.v[axis], T::toReal(T::floorIndex(s.v[axis])));
+    const typename T::Real cube = T::toReal(T::floorIndex(s.v[axis]));
+    const typename T::Real fraction = T::sub(s.v[axis], cube);
     codes |= T::bits(T::greaterEqual(fraction, T::set(0.5))) << (axis * T::kLanes);
+    *oneCube = *oneCube && T::uniform(cube);
   }
   return codes;
 }
@@ -532,14 +858,26 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
   const std::int32_t vectorCount = count - count % T::kLanes;
   // Order the samples by octant (a counting sort), then search them a vector
   // at a time in that order; each result goes back to its sample's index.
+  // Where most vectors of the block lie in one home cube each as they come
+  // (an image), they keep their order: sorting would mix samples of
+  // neighbouring cubes into one vector.
+  // At one level the lanes of a vector in several home cubes take their
+  // samples one at a time, so the order does not matter there either.
   std::uint8_t octant[kBlockSamples];
-  for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
-    const int codes = octants<T>(xs, ys, zs, i);
+  std::int32_t inOneCube = 0;
+  for (std::int32_t i = 0; kLevels > 1 && i < vectorCount; i += T::kLanes) {
+    bool oneCube;
+    const int codes = octants<T>(xs, ys, zs, i, &oneCube);
+    inOneCube += oneCube ? T::kLanes : 0;
     for (int j = 0; j < T::kLanes; ++j) {
       octant[i + j] =
           static_cast<std::uint8_t>(((codes >> j) & 1) | (((codes >> (T::kLanes + j)) & 1) << 1) |
                                     (((codes >> (2 * T::kLanes + j)) & 1) << 2));
     }
+  }
+  const bool inOrder = kLevels == 1 || 2 * inOneCube >= vectorCount;
+  if (inOrder) {
+    for (std::int32_t i = 0; i < vectorCount; ++i) octant[i] = 0;
   }
   std::int32_t starts[9] = {};
   for (std::int32_t i = 0; i < vectorCount; ++i) ++starts[octant[i] + 1];
@@ -559,6 +897,7 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
   for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
     LaneSearch<T, kLevels> search;
     search.cache = &cache;
+    search.inOrder = inOrder;
     search.run(sortedX + i, sortedY + i, sortedZ + i, slots + i, block);
   }
   for (std::int32_t i = vectorCount; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);

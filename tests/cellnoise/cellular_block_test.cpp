@@ -373,6 +373,44 @@ TEST_P(CellularBlockKernels, MatchScalarAtTheEdgesOfTheCubeRange) {
   expectSameEverywhere(GetParam(), corners);
 }
 
+// A scaled coordinate just below -2^31 is out of range, yet its home cube is
+// 2^31 - 1, the home cube of the in-range 2147483647.5; and the wrapped +1
+// neighbour of that cube, -2^31, lies right beside the out-of-range sample.
+// The in-range lanes search that neighbour, the out-of-range lanes must not
+// see its points (their bound for it is about 10^19). Vectors of eight mix
+// the two in every pattern of lanes, on each axis, the other axes in one
+// cube for all lanes.
+TEST_P(CellularBlockKernels, MatchScalarWhereOutOfRangeLanesShareTheLastCube) {
+  const double inRange[] = {2147483647.5, 2147483647.0, 2147483647.9};
+  const double outOfRange[] = {-2147483648.5, -2147483649.0, -2147483650.25};
+  SplitMix64 random(71);
+  Samples samples;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int pattern = 0; pattern < 256; ++pattern) {
+      for (int lane = 0; lane < 8; ++lane) {
+        double scaled[3];
+        for (double& c : scaled) c = 3.0 + random.uniform(0.05, 0.95);
+        scaled[axis] = (pattern >> lane & 1) != 0 ? outOfRange[(pattern + lane) % 3]
+                                                  : inRange[(pattern + lane) % 3];
+        double input[3];
+        for (int a = 0; a < 3; ++a) {
+          const double exact = inputForScaled(scaled[a]);
+          input[a] = std::isnan(exact) ? scaled[a] / noise::kDensityAdjustment : exact;
+        }
+        samples.add(input[0], input[1], input[2]);
+      }
+    }
+  }
+  // Pattern 1 on x: lane 0 out of range, lane 1 in range, one home cube.
+  const double outside = noise::kDensityAdjustment * samples.x[8];
+  const double inside = noise::kDensityAdjustment * samples.x[9];
+  EXPECT_LT(outside, -2147483648.0);
+  EXPECT_LT(inside, 2147483648.0);
+  EXPECT_EQ(noise::cubeCoordinate(outside), 2147483647);
+  EXPECT_EQ(noise::cubeCoordinate(inside), 2147483647);
+  expectSameEverywhere(GetParam(), samples);
+}
+
 // ---- Exact ties ------------------------------------------------------------
 
 // The scaled position of point `index` of cube (cx, cy, cz), as the kernel
