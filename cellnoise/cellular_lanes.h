@@ -43,6 +43,7 @@
 
 #include "cellnoise/cellular_block.h"
 #include "cellnoise/cellular_tables.h"
+#include "simd/result_nan.h"
 #include "simd/target.h"
 
 // A lambda inlined into its caller.
@@ -74,9 +75,6 @@ constexpr PointCounts biasedPointCounts() {
   return table;
 }
 constexpr PointCounts kBiasedPointCount = biasedPointCounts();
-
-// The NaN of unfilled offsets, the plain kernel's resultNaN().
-constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;
 
 // nextState applied k times is again an affine map, s -> a_k * s + b_k
 // modulo 2^32. With it every generator state of a cube follows from the hash
@@ -706,7 +704,7 @@ struct LaneSearch {
     const I stateX = next(id);
     const I stateY = next(stateX);
     const I stateZ = next(stateY);
-    const V notANumber = T::setBits(kQuietNaNBits);
+    const V notANumber = T::setBits(kResultNaNBits);
     const V inverse = T::set(kInverseDensityAdjustment);
     const V dx = T::ifThenElse(unfilled, notANumber, offset(stateX, pointCubeX, sx));
     const V dy = T::ifThenElse(unfilled, notANumber, offset(stateY, pointCubeY, sy));

@@ -22,13 +22,13 @@
 #include "gradient/gradient_picks.h"
 #include "gradient/permutation_pairs.h"
 #include "gradient/run_kernels.h"
+#include "simd/result_nan.h"
 
 namespace noise {
 namespace {
 
 // Constants by bit pattern.
 constexpr std::uint64_t kSignBit = 0x8000000000000000u;
-constexpr std::uint64_t kQuietNaNBits = 0x7FF8000000000000u;  // the one NaN of the results
 
 template <typename V>
 struct GradientBatch {
@@ -132,7 +132,7 @@ struct GradientBatch {
     const Real y0 = lerp(v, x00, x10);
     const Real y1 = lerp(v, x01, x11);
     const Real result = lerp(w, y0, y1);
-    return V::ifThenElse(V::load(block.invalid + s), V::setBits(kQuietNaNBits), result);
+    return V::ifThenElse(V::load(block.invalid + s), V::setBits(kResultNaNBits), result);
   }
 
   // The vector stages after the first, each a loop of its own.

@@ -26,11 +26,11 @@
 #include "gradient/permutation_pairs.h"
 #include "gradient/run_kernels.h"
 #include "gradient/simplex_kernel.h"
+#include "simd/result_nan.h"
 
 namespace noise {
 namespace {
 
-constexpr std::uint32_t kQuietNaNBits = 0x7FC00000u;  // the one NaN of the results
 constexpr std::uint32_t kSignBit = 0x80000000u;
 
 template <typename V>
@@ -204,7 +204,7 @@ struct SimplexBatch {
     const Real result = V::mul(sum, V::set(kSimplexScale));
     // NaN by arithmetic has a sign that differs between processors; the
     // plain kernel gives every NaN result one pattern.
-    return V::ifThenElse(V::equal(result, result), result, V::setBits(kQuietNaNBits));
+    return V::ifThenElse(V::equal(result, result), result, V::setBits(kResultNaNBitsFloat));
   }
 
   // The vector stages after the first, each a loop of its own.
