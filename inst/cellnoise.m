@@ -102,8 +102,8 @@
 %   outputs on a 2048 x 2048 grid makes 0.84 GB of outputs and peaks at
 %   0.93 GB resident as an oct-file, 1.75 GB as a MEX file. A call cannot be
 %   interrupted with Ctrl-C until it returns; LEVELS 5 with five outputs on
-%   4096 x 4096 random samples took 6 to 10 s here. Cut large jobs into
-%   tiles of rows ("help noise" shows how, with the same bits as one call).
+%   4096 x 4096 random samples took about 5 s here as an oct-file. Cut
+%   large jobs into tiles of rows ("help noise" shows how, with the same bits as one call).
 %
 %   Example: Voronoi cells and their borders on a 256 x 256 grid
 %     [X, Y] = meshgrid(linspace(0, 20, 256));

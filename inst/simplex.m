@@ -94,7 +94,8 @@
 %   Memory and time: in Octave the package's module (an oct-file) holds
 %   little more than its output at its peak, 8 bytes per sample beyond the
 %   inputs (a 4096 x 4096 grid: 0.13 GB); a MEX build holds its output about
-%   twice, 16 bytes per sample (0.27 GB). It runs about 30 ns per sample. A
+%   twice, 16 bytes per sample (0.27 GB). It ran in about 5 ns per sample
+%   here as an oct-file (about 12 ns as a MEX file) on large arrays. A
 %   call cannot be interrupted with Ctrl-C until it returns: cut large jobs
 %   into tiles of rows ("help noise" shows how, with the same bits as one
 %   call).
