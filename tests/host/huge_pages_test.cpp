@@ -90,9 +90,13 @@ std::vector<Mapping> mappingsWithin(std::uintptr_t begin, std::uintptr_t end) {
 }
 
 // Whether advice given by madvise itself shows in /proc/self/smaps: not
-// without transparent huge pages, nor under user-mode emulation, which takes
-// the advice without passing it on and shows its own mappings.
+// without transparent huge pages, nor under user-mode emulation, whose
+// mappings and flags are the emulator's own (it may advise the memory behind
+// the guest's itself, so a probe can see advice that the test did not give).
 bool adviceIsVisible() {
+#if defined(NOISE_TESTS_EMULATED)
+  return false;
+#else
   std::ifstream modes("/sys/kernel/mm/transparent_hugepage/enabled");
   if (!modes) return false;
   const std::size_t reserve = 6 * kMiB;
@@ -107,6 +111,7 @@ bool adviceIsVisible() {
   }
   munmap(area, reserve);
   return visible && seen;
+#endif
 }
 
 TEST(AdviseHugePages, MarksTheInteriorAndKeepsTheData) {
