@@ -7,7 +7,7 @@
 // AVX2 variant's four samples per vector: there most vectors take their
 // samples one at a time with a cube's points across the lanes, and a cube
 // holds at most five points, so eight lanes add no work done per
-// instruction, and more vectors of eight straddle a cube face.
+// instruction (measured: no faster on a grid, slower on random input).
 #include "simd/exact_arithmetic.h"
 
 #include "simd/target.h"
