@@ -1,9 +1,13 @@
-// The block kernel with AVX-512: the AVX2 variant's four samples per vector,
-// built for AVX-512 F, DQ, BW and VL, whose sixteen more vector registers
-// and mask compares the compiler uses at the same width. Built without
-// contracted multiply-adds, so that every multiplication and addition rounds
-// on its own as in the plain kernel; the caller makes sure that the
-// processor has AVX-512. An empty unit on other targets.
+// The block kernel with AVX-512, built for AVX-512 F, DQ, BW and VL and
+// without contracted multiply-adds, so that every multiplication and
+// addition rounds on its own as in the plain kernel; the caller makes sure
+// that the processor has AVX-512. An empty unit on other targets.
+//
+// Two and more levels search eight samples per vector. One level keeps the
+// AVX2 variant's four samples per vector: there most vectors take their
+// samples one at a time with a cube's points across the lanes, and a cube
+// holds at most five points, so eight lanes add no work done per
+// instruction (measured: no faster on a grid, slower on random input).
 #include "simd/exact_arithmetic.h"
 
 #include "simd/target.h"
@@ -12,12 +16,17 @@
 
 #include "cellnoise/cellular_lanes.h"
 #include "simd/lanes_avx2.h"
+#include "simd/lanes_avx512.h"
 
 namespace noise {
 
 void cellularNoiseBlockAvx512(const double* xs, const double* ys, const double* zs,
                               std::int32_t count, std::int32_t levels, CellularBlock* block) {
-  evaluateBlock<avx2::Double4>(xs, ys, zs, count, levels, block);
+  if (levels == 1) {
+    evaluateBlock<avx2::Double4>(xs, ys, zs, count, levels, block);
+  } else {
+    evaluateBlock<avx512::Double8>(xs, ys, zs, count, levels, block);
+  }
 }
 
 }  // namespace noise

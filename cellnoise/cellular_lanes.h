@@ -1,7 +1,8 @@
 // The cellular search over a vector of lanes, one sample per lane, written
 // once for every instruction set. Only the variant sources include this
-// header, each with its own lane type T (sse2::Double2, avx2::Double4 or
-// neon::Double2, simd/lanes_*.h) and its own compiler flags; everything here has internal linkage, so each
+// header, each with its own lane type T (sse2::Double2, avx2::Double4,
+// avx512::Double8 or neon::Double2, simd/lanes_*.h) and its own compiler
+// flags; everything here has internal linkage, so each
 // variant carries its own copy built for its own instruction set and no
 // out-of-line copy built for a wider set can be shared with a narrower one.
 //
@@ -102,12 +103,19 @@ constexpr AffineSteps jumpSteps() {
 // Entry k is nextState applied k times; a cube of up to 5 points needs 1 to 20.
 constexpr AffineSteps kJumpSteps = jumpSteps();
 
-// A 32-bit constant repeated in four lanes, so that a vector of it is one
+// The most lanes a variant may run.
+constexpr int kMostLanes = 8;
+
+// A 32-bit constant repeated in eight lanes, so that a vector of it is one
 // aligned load, whichever lanes a variant uses.
-struct alignas(16) Repeated32 {
-  std::uint32_t lanes[4];
+struct alignas(32) Repeated32 {
+  std::uint32_t lanes[kMostLanes];
 };
-constexpr Repeated32 repeated(std::uint32_t value) { return {{value, value, value, value}}; }
+constexpr Repeated32 repeated(std::uint32_t value) {
+  Repeated32 repeat{};
+  for (std::uint32_t& lane : repeat.lanes) lane = value;
+  return repeat;
+}
 
 struct RepeatedJump {
   Repeated32 multiplier;
@@ -126,8 +134,8 @@ constexpr RepeatedJumps repeatedJumps() {
 }
 constexpr RepeatedJumps kRepeatedJumps = repeatedJumps();
 
-// Room for the points of one cube: five, rounded up to whole vectors of two
-// or four lanes.
+// Room for the points of one cube: five, rounded up to whole vectors of two,
+// four or eight lanes.
 constexpr int kCubeRoom = 8;
 
 // Point p's id is the hash stepped 1 + 4p times and its x, y and z the three
@@ -608,9 +616,11 @@ struct LaneSearch {
   NOISE_ALWAYS_INLINE void searchEachSample(const V bounds[26], const std::int32_t* slots,
                                             CellularBlock* block) {
     static constexpr SpreadMasks kSpread = spreadMasks();
+    // The samples whose masks share one word: four of 16 bits.
+    constexpr int kWordLanes = T::kLanes < 4 ? T::kLanes : 4;
     alignas(32) double samples[T::kLanes][3];
     alignas(32) double cubes[3][3][T::kLanes];
-    alignas(16) std::uint32_t hashes[4];
+    alignas(32) std::uint32_t hashes[T::kLanes];
     {
       alignas(32) double axis[3][T::kLanes];
       T::store(axis[0], sx);
@@ -653,18 +663,26 @@ struct LaneSearch {
         for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest(squaredBest[j]);
         threshold = T::load(thresholds);
       }
-      std::uint64_t wanted = 0;
+      int needs[12];  // lane masks; a stage has at most twelve neighbours
       for (int n = stage.first; n < stage.end; ++n) {
-        wanted |= kSpread.spread[T::bits(T::greater(threshold, bounds[n]))] << (n - stage.first);
+        needs[n - stage.first] = T::bits(T::greater(threshold, bounds[n]));
       }
-      for (; wanted != 0; wanted &= wanted - 1) {
-        const int bit = lowestSetBit(wanted);
-        const int j = bit >> 4;
-        const int n = stage.first + (bit & 15);
-        const Neighbour& step = kNeighbours.of[n];
-        addCubeAcrossLanes(hashes[j] + step.hashStep.lanes[0], &cubes[0][step.x + 1][j],
-                           &cubes[1][step.y + 1][j], &cubes[2][step.z + 1][j], samples[j], n + 1,
-                           &squaredBest[j], &orderBest[j]);
+      for (int first = 0; first < T::kLanes; first += kWordLanes) {
+        std::uint64_t wanted = 0;
+        for (int n = stage.first; n < stage.end; ++n) {
+          const int lanes = T::kLanes > kWordLanes ? (needs[n - stage.first] >> first) & 15
+                                                   : needs[n - stage.first];
+          wanted |= kSpread.spread[lanes] << (n - stage.first);
+        }
+        for (; wanted != 0; wanted &= wanted - 1) {
+          const int bit = lowestSetBit(wanted);
+          const int j = first + (bit >> 4);
+          const int n = stage.first + (bit & 15);
+          const Neighbour& step = kNeighbours.of[n];
+          addCubeAcrossLanes(hashes[j] + step.hashStep.lanes[0], &cubes[0][step.x + 1][j],
+                             &cubes[1][step.y + 1][j], &cubes[2][step.z + 1][j], samples[j],
+                             n + 1, &squaredBest[j], &orderBest[j]);
+        }
       }
     }
 
@@ -672,7 +690,7 @@ struct LaneSearch {
     // ones the least order.
     alignas(32) double squared[T::kLanes];
     alignas(32) double winnerCubes[3][T::kLanes];
-    alignas(16) std::uint32_t ids[4] = {};
+    alignas(32) std::uint32_t ids[T::kLanes] = {};
     for (int j = 0; j < T::kLanes; ++j) {
       const double least = smallest(squaredBest[j]);
       const V tied = T::equal(squaredBest[j], T::set(least));
@@ -714,7 +732,7 @@ struct LaneSearch {
     if (inOrder) {
       T::storeIndex(block->featureIds[k] + slots[0], unbiased);
     } else {
-      alignas(16) std::uint32_t ids[4];
+      alignas(32) std::uint32_t ids[T::kLanes];
       T::storeIndex(ids, unbiased);
       for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][slots[j]] = ids[j];
     }
@@ -904,8 +922,9 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
 template <class T>
 void evaluateBlock(const double* xs, const double* ys, const double* zs, std::int32_t count,
                    std::int32_t levels, CellularBlock* block) {
-  // Repeated32, kCubeRoom and the ids of a vector hold at most four lanes.
-  static_assert(T::kLanes <= 4, "the cellular search runs at most four lanes");
+  // Repeated32 and kCubeRoom hold at most eight lanes.
+  static_assert(T::kLanes <= kMostLanes && T::kLanes <= kCubeRoom,
+                "the cellular search runs at most eight lanes");
   switch (levels) {
     case 1:
       evaluateLevels<T, 1>(xs, ys, zs, count, block);

@@ -16,6 +16,7 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 #include <immintrin.h>
@@ -52,12 +53,61 @@ struct Double8 {
   static Real equal(Real a, Real b) { return mask(_mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ)); }
   static Real ifThenElse(Real m, Real yes, Real no) { return _mm512_mask_blend_pd(bits(m), no, yes); }
 
+  // What the cellular search needs besides, as lanes_avx2.h has it.
+  static Real zero() { return _mm512_setzero_pd(); }
+  static Real sqrt(Real a) { return _mm512_sqrt_pd(a); }
+  static Real greater(Real a, Real b) { return mask(_mm512_cmp_pd_mask(a, b, _CMP_GT_OQ)); }
+  static Real greaterEqual(Real a, Real b) { return mask(_mm512_cmp_pd_mask(a, b, _CMP_GE_OQ)); }
+  static Real allLanes() { return _mm512_castsi512_pd(_mm512_set1_epi64(-1)); }
+  static bool none(Real m) { return bits(m) == 0; }
+  static bool all(Real m) { return bits(m) == 0xFF; }
+
   static Index truncate(Real v) { return _mm512_cvttpd_epi32(v); }
   static Real toReal(Index i) { return _mm512_cvtepi32_pd(i); }
   static Index setIndex(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+  static Index loadIndex(const std::uint32_t* p) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  // Eight consecutive 32-bit values, one per lane.
+  static Index loadIndexRun(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static Index add(Index a, Index b) { return _mm256_add_epi32(a, b); }
+  static Index mul(Index a, Index b) { return _mm256_mullo_epi32(a, b); }
   static Index bitAnd(Index a, Index b) { return _mm256_and_si256(a, b); }
+  static Index bitXor(Index a, Index b) { return _mm256_xor_si256(a, b); }
   static void storeIndex(std::uint32_t* p, Index v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  }
+
+  // The floor as the plain kernel's cubeCoordinate gives it: the truncation
+  // (-2^31 for NaN and out of range), less one where it lies above.
+  static Index floorIndex(Real s) {
+    const Index truncated = _mm512_cvttpd_epi32(s);
+    const __mmask8 above = _mm512_cmp_pd_mask(_mm512_cvtepi32_pd(truncated), s, _CMP_GT_OQ);
+    return _mm256_mask_sub_epi32(truncated, above, truncated, _mm256_set1_epi32(1));
+  }
+
+  // table[index >> 24] per lane.
+  static Index lookupTop8(const std::int32_t* table, Index index) {
+    return _mm256_i32gather_epi32(table, _mm256_srli_epi32(index, 24), 4);
+  }
+
+  // The 32-bit lanes zero-extended into the 64-bit lanes, or-ed with bits:
+  // the cellular search's tags.
+  static Real tag(Index low, std::uint64_t bits) {
+    return _mm512_castsi512_pd(_mm512_or_si512(_mm512_cvtepu32_epi64(low), setWide(bits)));
+  }
+  static Index lowWords(Real tag) { return _mm512_cvtepi64_epi32(_mm512_castpd_si512(tag)); }
+  // (tag & field) == value per 64-bit lane.
+  static Real fieldEquals(Real tag, std::uint64_t field, std::uint64_t value) {
+    const Wide masked = _mm512_and_si512(_mm512_castpd_si512(tag), setWide(field));
+    return mask(_mm512_cmpeq_epi64_mask(masked, setWide(value)));
+  }
+  // True when every lane equals lane 0 (never for NaN).
+  static bool uniform(Real v) {
+    const Real first = _mm512_broadcastsd_pd(_mm512_castpd512_pd128(v));
+    return _mm512_cmp_pd_mask(v, first, _CMP_EQ_OQ) == 0xFF;
   }
 
   static Wide setWide(std::uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
