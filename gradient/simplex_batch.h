@@ -55,6 +55,8 @@ struct SimplexBatch {
     alignas(64) std::uint32_t base1[kBlockSamples], shift1[kBlockSamples];
     alignas(64) std::uint32_t base2[kBlockSamples], shift2[kBlockSamples];
     alignas(64) std::uint32_t picks[kCorners][kBlockSamples];
+    // The two y-level pair reads side by side (see yLevels).
+    alignas(64) std::uint64_t ys[kBlockSamples];
     // The coordinates rounded to single and their cells, between the
     // first two stages.
     alignas(64) float x[kBlockSamples], y[kBlockSamples], z[kBlockSamples];
@@ -185,19 +187,27 @@ struct SimplexBatch {
   // pair read at n gives P[n] (low half) and P[n + 1] (high half), so two
   // reads at the y level serve every (y, z) lattice offset; the x level
   // reads the picks of one hash per corner. Sums in size_t: no index can
-  // wrap, so none needs widening before a read.
-  static void hashChain(Block* block, std::int32_t s) {
+  // wrap, so none needs widening before a read. The z and y levels
+  // (yLevels) run beside the corner offsets of stage 4, whose conversions
+  // leave the scalar ports free; the x level (hashChain) runs ahead of the
+  // blends. Each half of the chain is shorter than the whole, so more
+  // samples' reads are in flight at once.
+  static void yLevels(Block* block, std::int32_t s) {
     const std::uint32_t* p = kPermutationPairs.entries;
-    const std::uint32_t* picks = kGradientPicks.entries;
-    const std::size_t ii = block->ii[s], jj = block->jj[s];
+    const std::size_t jj = block->jj[s];
     const std::size_t pz = p[block->kk[s]];
     const std::uint64_t y0 = p[jj + (pz & 0xFFFFu)];  // (b, c) = (0, 0), (1, 0)
     const std::uint64_t y1 = p[jj + (pz >> 16)];      // (0, 1), (1, 1)
-    const std::uint64_t ys = y0 | (y1 << 32);
-    block->picks[0][s] = picks[ii + (y0 & 0xFFFFu)];
+    block->ys[s] = y0 | (y1 << 32);
+  }
+  static void hashChain(Block* block, std::int32_t s) {
+    const std::uint32_t* picks = kGradientPicks.entries;
+    const std::size_t ii = block->ii[s];
+    const std::uint64_t ys = block->ys[s];
+    block->picks[0][s] = picks[ii + (ys & 0xFFFFu)];
     block->picks[1][s] = picks[block->base1[s] + ((ys >> block->shift1[s]) & 0xFFFFu)];
     block->picks[2][s] = picks[block->base2[s] + ((ys >> block->shift2[s]) & 0xFFFFu)];
-    block->picks[3][s] = picks[ii + 1 + (y1 >> 16)];
+    block->picks[3][s] = picks[ii + 1 + (ys >> 48)];
   }
 
   // Stage 7, one vector at sample s: the four contributions, their sum and
@@ -224,7 +234,10 @@ struct SimplexBatch {
   static void laterStages(Block* block, std::int32_t samples) {
     for (std::int32_t s = 0; s < samples; s += V::kLanes) unskew(block, s);
     for (std::int32_t s = 0; s < samples; s += V::kLanes) choice(block, s);
-    for (std::int32_t s = 0; s < samples; s += V::kLanes) cornerOffsets(block, s);
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) {
+      cornerOffsets(block, s);
+      for (std::int32_t h = s; h < s + V::kLanes; ++h) yLevels(block, h);
+    }
     for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
   }
 
