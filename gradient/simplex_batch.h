@@ -189,9 +189,13 @@ struct SimplexBatch {
   // reads the picks of one hash per corner. Sums in size_t: no index can
   // wrap, so none needs widening before a read. The z and y levels
   // (yLevels) run beside the corner offsets of stage 4, whose conversions
-  // leave the scalar ports free; the x level (hashChain) runs ahead of the
-  // blends. Each half of the chain is shorter than the whole, so more
+  // leave the scalar ports free; the x level (xLevel) runs ahead of the
+  // blends, or, with sixteen lanes, beside the weights of stage 5: a blend
+  // of sixteen samples has too little vector work to run beside sixteen
+  // samples' reads (measured: 5 % faster there, 2 to 4 % slower with eight
+  // lanes). Each half of the chain is shorter than the whole, so more
   // samples' reads are in flight at once.
+  static constexpr bool kXLevelBesideWeights = V::kLanes >= 16;
   static void yLevels(Block* block, std::int32_t s) {
     const std::uint32_t* p = kPermutationPairs.entries;
     const std::size_t jj = block->jj[s];
@@ -201,6 +205,9 @@ struct SimplexBatch {
     block->ys[s] = y0 | (y1 << 32);
   }
   static void hashChain(Block* block, std::int32_t s) {
+    if constexpr (!kXLevelBesideWeights) xLevel(block, s);
+  }
+  static void xLevel(Block* block, std::int32_t s) {
     const std::uint32_t* picks = kGradientPicks.entries;
     const std::size_t ii = block->ii[s];
     const std::uint64_t ys = block->ys[s];
@@ -238,7 +245,12 @@ struct SimplexBatch {
       cornerOffsets(block, s);
       for (std::int32_t h = s; h < s + V::kLanes; ++h) yLevels(block, h);
     }
-    for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) {
+      weights(block, s);
+      if constexpr (kXLevelBesideWeights) {
+        for (std::int32_t h = s; h < s + V::kLanes; ++h) xLevel(block, h);
+      }
+    }
   }
 
   // The block runner's view of this kernel.
