@@ -55,6 +55,8 @@ struct SimplexBatch {
     alignas(64) std::uint32_t base1[kBlockSamples], shift1[kBlockSamples];
     alignas(64) std::uint32_t base2[kBlockSamples], shift2[kBlockSamples];
     alignas(64) std::uint32_t picks[kCorners][kBlockSamples];
+    // The two y-level pair reads side by side (see yLevels).
+    alignas(64) std::uint64_t ys[kBlockSamples];
     // The coordinates rounded to single and their cells, between the
     // first two stages.
     alignas(64) float x[kBlockSamples], y[kBlockSamples], z[kBlockSamples];
@@ -66,11 +68,6 @@ struct SimplexBatch {
     // c when v > c, else c - 1 (wrapping): the mask is -1 where v > c.
     const Index above = V::asIndex(V::greater(v, V::toReal(c)));
     return V::sub(V::sub(c, V::setIndex(1)), above);
-  }
-
-  // (base - lattice) in single, plus a constant in double, rounded to single.
-  static Real cornerOffset(Real base, Real lattice, double constant) {
-    return V::addInDouble(V::sub(base, lattice), constant);
   }
 
   // The tetrahedron holding the point, from the scalar kernel's
@@ -95,17 +92,16 @@ struct SimplexBatch {
     return c;
   }
 
-  // One corner's offsets (corner 0's are there already), tc^4 and whether
-  // it counts, into the block.
-  static void corner(Block* block, int n, std::int32_t s, Real dx, Real dy, Real dz) {
+  // One corner's tc^4 and whether it counts, into the block, from its
+  // offsets there.
+  static void corner(Block* block, int n, std::int32_t s) {
+    const Real dx = V::load(block->dx[n] + s), dy = V::load(block->dy[n] + s),
+               dz = V::load(block->dz[n] + s);
     Real tc = V::sub(V::set(kRadiusSquared), V::mul(dx, dx));
     tc = V::sub(tc, V::mul(dy, dy));
     tc = V::sub(tc, V::mul(dz, dz));
     Real q = V::mul(tc, tc);
     q = V::mul(q, q);
-    V::store(block->dx[n] + s, dx);
-    V::store(block->dy[n] + s, dy);
-    V::store(block->dz[n] + s, dz);
     V::store(block->weight[n] + s, q);
     V::store(block->counts[n] + s, V::bitNot(V::less(tc, V::set(0.0f))));  // NaN counts
   }
@@ -137,23 +133,24 @@ struct SimplexBatch {
     V::storeIndex(block->kk + s, V::bitAnd(k, low8));
   }
 
-  // Stage 3, one vector at sample s: the simplex choice, the offsets of
-  // corners 1 to 3, every corner's weight, and the x-level bases and
-  // shifts of corners 1 and 2.
-  static void weights(Block* block, std::int32_t s) {
+  // Stage 3, one vector at sample s: the simplex choice, the single
+  // subtractions of the lattice offsets of corners 1 to 3 (their double
+  // additions follow in stage 4, over the whole block), and the x-level
+  // bases and shifts of corners 1 and 2.
+  static void choice(Block* block, std::int32_t s) {
     const Real x0 = V::load(block->dx[0] + s), y0 = V::load(block->dy[0] + s),
                z0 = V::load(block->dz[0] + s);
     const Choice c = choose(x0, y0, z0);
     const Real one = V::set(1.0f);
-    corner(block, 0, s, x0, y0, z0);
-    corner(block, 1, s, cornerOffset(x0, V::bitAnd(c.i1, one), kUnskewFactor),
-           cornerOffset(y0, V::bitAnd(c.j1, one), kUnskewFactor),
-           cornerOffset(z0, V::bitAnd(c.k1, one), kUnskewFactor));
-    corner(block, 2, s, cornerOffset(x0, V::bitAnd(c.i2, one), kCorner2Offset),
-           cornerOffset(y0, V::bitAnd(c.j2, one), kCorner2Offset),
-           cornerOffset(z0, V::bitAnd(c.k2, one), kCorner2Offset));
-    corner(block, 3, s, cornerOffset(x0, one, kCorner3Offset), cornerOffset(y0, one, kCorner3Offset),
-           cornerOffset(z0, one, kCorner3Offset));
+    V::store(block->dx[1] + s, V::sub(x0, V::bitAnd(c.i1, one)));
+    V::store(block->dy[1] + s, V::sub(y0, V::bitAnd(c.j1, one)));
+    V::store(block->dz[1] + s, V::sub(z0, V::bitAnd(c.k1, one)));
+    V::store(block->dx[2] + s, V::sub(x0, V::bitAnd(c.i2, one)));
+    V::store(block->dy[2] + s, V::sub(y0, V::bitAnd(c.j2, one)));
+    V::store(block->dz[2] + s, V::sub(z0, V::bitAnd(c.k2, one)));
+    V::store(block->dx[3] + s, V::sub(x0, one));
+    V::store(block->dy[3] + s, V::sub(y0, one));
+    V::store(block->dz[3] + s, V::sub(z0, one));
 
     // The y-level entry of lattice offset (b, c) lies 16 (b + 2c) bits up in
     // the two y-level pair reads side by side (see hashChain).
@@ -168,26 +165,59 @@ struct SimplexBatch {
     V::storeIndex(block->shift2 + s, shift(c.j2, c.k2));
   }
 
-  // Stage 4, one sample: nested lookups, z innermost, by scalar reads. A
+  // Stage 4, one vector at sample s: each corner constant added in double
+  // to the offsets of its corner, in place. Each half of a vector is
+  // widened from memory and stored once rounded, so no lane crosses
+  // between halves of a register.
+  static void cornerOffsets(Block* block, std::int32_t s) {
+    constexpr double kConstants[kCorners] = {0.0, kUnskewFactor, kCorner2Offset, kCorner3Offset};
+    for (int n = 1; n < kCorners; ++n) {
+      V::addInDoubleAt(block->dx[n] + s, kConstants[n]);
+      V::addInDoubleAt(block->dy[n] + s, kConstants[n]);
+      V::addInDoubleAt(block->dz[n] + s, kConstants[n]);
+    }
+  }
+
+  // Stage 5, one vector at sample s: every corner's weight.
+  static void weights(Block* block, std::int32_t s) {
+    for (int n = 0; n < kCorners; ++n) corner(block, n, s);
+  }
+
+  // Stage 6, one sample: nested lookups, z innermost, by scalar reads. A
   // pair read at n gives P[n] (low half) and P[n + 1] (high half), so two
   // reads at the y level serve every (y, z) lattice offset; the x level
   // reads the picks of one hash per corner. Sums in size_t: no index can
-  // wrap, so none needs widening before a read.
-  static void hashChain(Block* block, std::int32_t s) {
+  // wrap, so none needs widening before a read. The z and y levels
+  // (yLevels) run beside the corner offsets of stage 4, whose conversions
+  // leave the scalar ports free; the x level (xLevel) runs ahead of the
+  // blends, or, with sixteen lanes, beside the weights of stage 5: a blend
+  // of sixteen samples has too little vector work to run beside sixteen
+  // samples' reads (measured: 5 % faster there, 2 to 4 % slower with eight
+  // lanes). Each half of the chain is shorter than the whole, so more
+  // samples' reads are in flight at once.
+  static constexpr bool kXLevelBesideWeights = V::kLanes >= 16;
+  static void yLevels(Block* block, std::int32_t s) {
     const std::uint32_t* p = kPermutationPairs.entries;
-    const std::uint32_t* picks = kGradientPicks.entries;
-    const std::size_t ii = block->ii[s], jj = block->jj[s];
+    const std::size_t jj = block->jj[s];
     const std::size_t pz = p[block->kk[s]];
     const std::uint64_t y0 = p[jj + (pz & 0xFFFFu)];  // (b, c) = (0, 0), (1, 0)
     const std::uint64_t y1 = p[jj + (pz >> 16)];      // (0, 1), (1, 1)
-    const std::uint64_t ys = y0 | (y1 << 32);
-    block->picks[0][s] = picks[ii + (y0 & 0xFFFFu)];
+    block->ys[s] = y0 | (y1 << 32);
+  }
+  static void hashChain(Block* block, std::int32_t s) {
+    if constexpr (!kXLevelBesideWeights) xLevel(block, s);
+  }
+  static void xLevel(Block* block, std::int32_t s) {
+    const std::uint32_t* picks = kGradientPicks.entries;
+    const std::size_t ii = block->ii[s];
+    const std::uint64_t ys = block->ys[s];
+    block->picks[0][s] = picks[ii + (ys & 0xFFFFu)];
     block->picks[1][s] = picks[block->base1[s] + ((ys >> block->shift1[s]) & 0xFFFFu)];
     block->picks[2][s] = picks[block->base2[s] + ((ys >> block->shift2[s]) & 0xFFFFu)];
-    block->picks[3][s] = picks[ii + 1 + (y1 >> 16)];
+    block->picks[3][s] = picks[ii + 1 + (ys >> 48)];
   }
 
-  // Stage 5, one vector at sample s: the four contributions, their sum and
+  // Stage 7, one vector at sample s: the four contributions, their sum and
   // the scale.
   static Real blend(const Block& block, std::int32_t s) {
     const Index sign = V::setIndex(kSignBit);
@@ -210,7 +240,17 @@ struct SimplexBatch {
   // The vector stages after the first, each a loop of its own.
   static void laterStages(Block* block, std::int32_t samples) {
     for (std::int32_t s = 0; s < samples; s += V::kLanes) unskew(block, s);
-    for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) choice(block, s);
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) {
+      cornerOffsets(block, s);
+      for (std::int32_t h = s; h < s + V::kLanes; ++h) yLevels(block, h);
+    }
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) {
+      weights(block, s);
+      if constexpr (kXLevelBesideWeights) {
+        for (std::int32_t h = s; h < s + V::kLanes; ++h) xLevel(block, h);
+      }
+    }
   }
 
   // The block runner's view of this kernel.

@@ -167,6 +167,14 @@ struct Float8 {
     return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
   }
 
+  // The same addition in place on the lanes at p, each half widened from
+  // memory and stored once rounded: no lane moves between the halves.
+  static void addInDoubleAt(float* p, double k) {
+    const __m256d term = _mm256_set1_pd(k);
+    _mm_storeu_ps(p, _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(p)), term)));
+    _mm_storeu_ps(p + 4, _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(p + 4)), term)));
+  }
+
   static Index truncate(Real v) { return _mm256_cvttps_epi32(v); }
   static Real toReal(Index i) { return _mm256_cvtepi32_ps(i); }
   static Index asIndex(Real mask) { return _mm256_castps_si256(mask); }

@@ -176,6 +176,15 @@ struct Float16 {
                 _mm512_cvtpd_ps(_mm512_add_pd(_mm512_cvtps_pd(_mm512_extractf32x8_ps(a, 1)), term)));
   }
 
+  // The same addition in place on the lanes at p, each half widened from
+  // memory and stored once rounded: no lane moves between the halves.
+  static void addInDoubleAt(float* p, double k) {
+    const __m512d term = _mm512_set1_pd(k);
+    _mm256_storeu_ps(p, _mm512_cvtpd_ps(_mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(p)), term)));
+    _mm256_storeu_ps(p + 8,
+                     _mm512_cvtpd_ps(_mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(p + 8)), term)));
+  }
+
   static Index truncate(Real v) { return _mm512_cvttps_epi32(v); }
   static Real toReal(Index i) { return _mm512_cvtepi32_ps(i); }
   static Index asIndex(Real m) { return _mm512_castps_si512(m); }

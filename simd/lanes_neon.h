@@ -220,6 +220,14 @@ struct Float4 {
     return vcvt_high_f32_f64(low, vaddq_f64(vcvt_high_f64_f32(a), term));
   }
 
+  // The same addition in place on the lanes at p, each pair widened from
+  // memory and stored once rounded: no lane moves between the pairs.
+  static void addInDoubleAt(float* p, double k) {
+    const float64x2_t term = vdupq_n_f64(k);
+    vst1_f32(p, vcvt_f32_f64(vaddq_f64(vcvt_f64_f32(vld1_f32(p)), term)));
+    vst1_f32(p + 2, vcvt_f32_f64(vaddq_f64(vcvt_f64_f32(vld1_f32(p + 2)), term)));
+  }
+
   // Every float from -2^31 up to below 2^31 truncates within range.
   static Index truncate(Real v) {
     const uint32x4_t inRange =

@@ -225,6 +225,19 @@ struct Float4 {
                          _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(a, a)), term)));
   }
 
+  // The same addition in place on the lanes at p, each pair widened from
+  // memory and stored once rounded: no lane moves between the pairs.
+  static void addInDoubleAt(float* p, double k) {
+    const __m128d term = _mm_set1_pd(k);
+    const auto at = [&](float* q) {
+      double* pair = reinterpret_cast<double*>(q);
+      const __m128 in = _mm_castpd_ps(_mm_load_sd(pair));
+      _mm_store_sd(pair, _mm_castps_pd(_mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(in), term))));
+    };
+    at(p);
+    at(p + 2);
+  }
+
   static Index truncate(Real v) { return _mm_cvttps_epi32(v); }
   static Real toReal(Index i) { return _mm_cvtepi32_ps(i); }
   static Index asIndex(Real mask) { return _mm_castps_si128(mask); }
