@@ -21,6 +21,7 @@
 #define NOISE_GRADIENT_GRADIENT_PICKS_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "gradient/permutation.h"
 
@@ -115,10 +116,24 @@ struct PickedDot {
       return V::template shiftLeft<kTopBit - kBit>(picks);
     }
   }
+  // Lanes that test one bit into a mask register (kTestsBits) select by
+  // that test, with fewer operations than a shift and a move of the top bit.
+  template <typename W, typename = void>
+  struct TestsBits : std::false_type {};
+  template <typename W>
+  struct TestsBits<W, std::void_t<decltype(W::kTestsBits)>> : std::bool_constant<W::kTestsBits> {};
+  template <int kBit, typename Bits, typename Real>
+  static Real select(Bits picks, Real yes, Real no) {
+    if constexpr (TestsBits<V>::value) {
+      return V::template ifBitThenElse<kBit>(picks, yes, no);
+    } else {
+      return V::ifSignThenElse(blendMask<kBit>(picks), yes, no);
+    }
+  }
   template <const PickBits& kAt, typename Bits, typename Real>
   static Real dot(Bits picks, Bits signBit, Real x, Real y, Real z) {
-    const Real a = V::ifSignThenElse(blendMask<kAt.aIsY>(picks), y, x);
-    const Real b = V::ifSignThenElse(blendMask<kAt.bIsZ>(picks), z, y);
+    const Real a = select<kAt.aIsY>(picks, y, x);
+    const Real b = select<kAt.bIsZ>(picks, z, y);
     return V::add(V::flip(a, signMask<kAt.negateA>(picks, signBit)),
                   V::flip(b, signMask<kAt.negateB>(picks, signBit)));
   }

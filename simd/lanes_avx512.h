@@ -120,6 +120,15 @@ struct Double8 {
     return _mm512_mask_blend_pd(_mm512_movepi64_mask(m), no, yes);
   }
   static Real flip(Real a, Wide bits) { return _mm512_xor_pd(a, _mm512_castsi512_pd(bits)); }
+  // Selections by a test of one bit into a mask register: one operation
+  // fewer than a shift and a move of the top bit (PickedDot).
+  static constexpr bool kTestsBits = true;
+  // yes where bit kBit of the lane is set.
+  template <int kBit>
+  static Real ifBitThenElse(Wide w, Real yes, Real no) {
+    const Wide bit = _mm512_set1_epi64(static_cast<long long>(1ull << kBit));
+    return _mm512_mask_blend_pd(_mm512_test_epi64_mask(w, bit), no, yes);
+  }
 };
 
 // Sixteen floats (also masks) and sixteen 32-bit integers.
