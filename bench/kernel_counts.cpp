@@ -16,8 +16,8 @@
 
 #include <strings.h>
 
-#include "cellnoise/cellular_block.h"
-#include "gradient/run_kernels.h"
+#include "cellnoise/cellular_variants.h"
+#include "gradient/run_variants.h"
 #include "simd/variant.h"
 #include "tests/support/random.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
-#include "gradient/run_kernels.h"
+#include "gradient/run_variants.h"
 #include "simd/variant.h"
 
 namespace bench {

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "bench/kernel_rows.h"
-#include "host/standin/module_loader.h"
-#include "host/standin/standin.h"
+#include "tests/standin/module_loader.h"
+#include "tests/standin/standin.h"
 #include "tests/support/random.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
 #include "cellnoise/page_walk.h"
 #include "host/arguments.h"

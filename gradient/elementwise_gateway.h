@@ -4,7 +4,7 @@
 #ifndef NOISE_GRADIENT_ELEMENTWISE_GATEWAY_H
 #define NOISE_GRADIENT_ELEMENTWISE_GATEWAY_H
 
-#include "gradient/run_kernels.h"
+#include "gradient/run_variants.h"
 #include "host/mex_host.h"
 
 namespace noise {

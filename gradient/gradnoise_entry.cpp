@@ -3,7 +3,7 @@
 #include "simd/exact_arithmetic.h"
 
 #include "gradient/elementwise_gateway.h"
-#include "gradient/run_kernels.h"
+#include "gradient/run_variants.h"
 #include "host/mex_host.h"
 
 NOISE_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {

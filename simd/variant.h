@@ -19,9 +19,9 @@ namespace noise {
 // The kernels that come in variants; a variant row says which of them have
 // it, and each has one source per variant it has.
 enum KernelSet : unsigned {
-  kCellularBlock = 1u << 0,  // cellnoise/cellular_block_<variant>.cpp
-  kGradientRun = 1u << 1,    // gradient/gradient_run_<variant>.cpp
-  kSimplexRun = 1u << 2,     // gradient/simplex_run_<variant>.cpp
+  kCellularBlock = 1u << 0,  // cellnoise/cellular_vector_<variant>.cpp
+  kGradientRun = 1u << 1,    // gradient/gradient_vector_<variant>.cpp
+  kSimplexRun = 1u << 2,     // gradient/simplex_vector_<variant>.cpp
   kEveryKernel = kCellularBlock | kGradientRun | kSimplexRun,
 };
 

@@ -2,7 +2,7 @@
 // output plane's run of a block in turn, against the scalar kernel called per
 // sample: every element of every output, by bits, for array sizes around the
 // block length, every level count and every number of outputs. The module
-// runs the best variant of this processor; cellular_block_test compares
+// runs the best variant of this processor; cellular_vector_test compares
 // every variant.
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
-#include "host/standin/module_loader.h"
-#include "host/standin/standin.h"
+#include "tests/standin/module_loader.h"
+#include "tests/standin/standin.h"
 #include "tests/support/bits.h"
 #include "tests/support/random.h"
 

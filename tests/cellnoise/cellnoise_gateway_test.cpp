@@ -10,7 +10,7 @@
 
 #include "cellnoise/cellular_kernel.h"
 #include "cellnoise/cellular_tables.h"
-#include "host/standin/module_loader.h"
+#include "tests/standin/module_loader.h"
 #include "tests/support/bits.h"
 #include "tests/support/host_sizes.h"
 #include "tests/support/module_path.h"

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
 
 namespace noise {

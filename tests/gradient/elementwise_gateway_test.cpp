@@ -13,8 +13,8 @@
 
 #include "gradient/gradient_kernel.h"
 #include "gradient/simplex_kernel.h"
-#include "host/standin/module_loader.h"
-#include "host/standin/standin.h"
+#include "tests/standin/module_loader.h"
+#include "tests/standin/standin.h"
 #include "tests/support/bits.h"
 #include "tests/support/host_sizes.h"
 #include "tests/support/module_path.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/standin/standin.h"
+#include "tests/standin/standin.h"
 #include "tests/support/host_sizes.h"
 
 namespace noise {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "host/standin/module_loader.h"
+#include "tests/standin/module_loader.h"
 #include "tests/hostile/module_table.h"
 
 namespace noise_testing {

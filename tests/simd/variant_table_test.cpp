@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cellnoise/cellular_block.h"
-#include "gradient/run_kernels.h"
+#include "cellnoise/cellular_variants.h"
+#include "gradient/run_variants.h"
 #include "simd/target.h"
 #include "simd/variant.h"
 
@@ -75,11 +75,11 @@ struct KernelSources {
 };
 
 const KernelSources kKernels[] = {
-    {noise::kCellularBlock, "cellnoise", "cellnoise/cellular_block_",
+    {noise::kCellularBlock, "cellnoise", "cellnoise/cellular_vector_",
      [](Variant v) { return noise::cellularBlockKernelFor(v) != nullptr; }},
-    {noise::kGradientRun, "gradnoise", "gradient/gradient_run_",
+    {noise::kGradientRun, "gradnoise", "gradient/gradient_vector_",
      [](Variant v) { return noise::gradientRunFor(v) != nullptr; }},
-    {noise::kSimplexRun, "simplex", "gradient/simplex_run_",
+    {noise::kSimplexRun, "simplex", "gradient/simplex_vector_",
      [](Variant v) { return noise::simplexRunFor(v) != nullptr; }},
 };
 

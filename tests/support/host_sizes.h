@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "host/standin/standin.h"
+#include "tests/standin/standin.h"
 
 namespace testing_host {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_variants.h"
 #include "simd/cpu_features.h"
 #include "simd/variant.h"
 

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
 #include "gradient/gradient_kernel.h"
-#include "gradient/run_kernels.h"
+#include "gradient/run_variants.h"
 #include "gradient/simplex_kernel.h"
 #include "simd/result_nan.h"
 #include "simd/variant.h"

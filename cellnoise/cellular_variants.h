@@ -19,8 +19,8 @@
 //
 // Pure: reads only the coordinates and constant tables, writes only *block,
 // allocates nothing; safe on any thread.
-#ifndef NOISE_CELLNOISE_CELLULAR_BLOCK_H
-#define NOISE_CELLNOISE_CELLULAR_BLOCK_H
+#ifndef NOISE_CELLNOISE_CELLULAR_VARIANTS_H
+#define NOISE_CELLNOISE_CELLULAR_VARIANTS_H
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <set>
 
-#include "host/standin/standin.h"
+#include "tests/standin/standin.h"
 
 struct mxArray_tag {
   standin::ClassId classId = standin::ClassId::Double;

@@ -6,7 +6,7 @@
 // whatever the modules' choice would be; a variant not built for this
 // target, not offered by the kernel or not run by this processor is reported
 // as skipped.
-#include "gradient/run_kernels.h"
+#include "gradient/run_variants.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #if NOISE_TARGET_AARCH64
 
-#include "cellnoise/cellular_lanes.h"
+#include "cellnoise/cellular_vector.h"
 #include "simd/lanes_neon.h"
 
 namespace noise {

@@ -3,7 +3,7 @@
 #include "simd/exact_arithmetic.h"
 
 #include "gradient/simplex_kernel.h"
-#include "gradient/run_kernels.h"
+#include "gradient/run_variants.h"
 #include "simd/result_nan.h"
 
 namespace noise {

@@ -1,4 +1,4 @@
-#include "host/standin/shared_library.h"
+#include "tests/standin/shared_library.h"
 
 #include <windows.h>
 

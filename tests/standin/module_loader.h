@@ -1,11 +1,11 @@
 // Loads a MEX module by its file name, as the host does, and calls it.
-#ifndef NOISE_HOST_STANDIN_MODULE_LOADER_H
-#define NOISE_HOST_STANDIN_MODULE_LOADER_H
+#ifndef NOISE_TESTS_STANDIN_MODULE_LOADER_H
+#define NOISE_TESTS_STANDIN_MODULE_LOADER_H
 
 #include <string>
 #include <vector>
 
-#include "host/standin/standin.h"
+#include "tests/standin/standin.h"
 
 namespace standin {
 

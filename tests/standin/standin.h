@@ -4,8 +4,8 @@
 // makes is logged in order, so a test can check what a call did and did not
 // do; fresh data blocks are filled with a poison pattern, so an element that a
 // module forgets to write can be found.
-#ifndef NOISE_HOST_STANDIN_H
-#define NOISE_HOST_STANDIN_H
+#ifndef NOISE_TESTS_STANDIN_H
+#define NOISE_TESTS_STANDIN_H
 
 #include <cstdint>
 #include <memory>

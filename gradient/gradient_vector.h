@@ -12,8 +12,8 @@
 //     -2^31, which no coordinate inside the domain does, and such a lane
 //     gives the plain kernel's one NaN by a final blend.
 // The tail shorter than a vector goes to the plain kernel.
-#ifndef NOISE_GRADIENT_GRADIENT_BATCH_H
-#define NOISE_GRADIENT_GRADIENT_BATCH_H
+#ifndef NOISE_GRADIENT_GRADIENT_VECTOR_H
+#define NOISE_GRADIENT_GRADIENT_VECTOR_H
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@
 #include "gradient/block_runner.h"
 #include "gradient/gradient_picks.h"
 #include "gradient/permutation_pairs.h"
-#include "gradient/run_kernels.h"
+#include "gradient/run_variants.h"
 #include "simd/result_nan.h"
 
 namespace noise {

@@ -2,8 +2,8 @@
 // place of the stand-in host that differs between operating systems:
 // dlopen on POSIX systems (shared_library_posix.cpp), LoadLibrary on Windows
 // (shared_library_windows.cpp).
-#ifndef NOISE_HOST_STANDIN_SHARED_LIBRARY_H
-#define NOISE_HOST_STANDIN_SHARED_LIBRARY_H
+#ifndef NOISE_TESTS_STANDIN_SHARED_LIBRARY_H
+#define NOISE_TESTS_STANDIN_SHARED_LIBRARY_H
 
 #include <string>
 

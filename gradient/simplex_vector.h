@@ -15,8 +15,8 @@
 //   - every NaN result, from a NaN coordinate or from infinities, becomes
 //     the plain kernel's one NaN by a final blend.
 // The tail shorter than a vector goes to the plain kernel.
-#ifndef NOISE_GRADIENT_SIMPLEX_BATCH_H
-#define NOISE_GRADIENT_SIMPLEX_BATCH_H
+#ifndef NOISE_GRADIENT_SIMPLEX_VECTOR_H
+#define NOISE_GRADIENT_SIMPLEX_VECTOR_H
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@
 #include "gradient/block_runner.h"
 #include "gradient/gradient_picks.h"
 #include "gradient/permutation_pairs.h"
-#include "gradient/run_kernels.h"
+#include "gradient/run_variants.h"
 #include "gradient/simplex_kernel.h"
 #include "simd/result_nan.h"
 

@@ -8,7 +8,7 @@
 
 #if NOISE_TARGET_X86_64
 
-#include "cellnoise/cellular_lanes.h"
+#include "cellnoise/cellular_vector.h"
 #include "simd/lanes_avx2.h"
 
 namespace noise {

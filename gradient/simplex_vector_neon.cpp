@@ -6,8 +6,8 @@
 
 #if NOISE_TARGET_AARCH64
 
-#include "gradient/simplex_batch.h"
-#include "gradient/run_kernels.h"
+#include "gradient/simplex_vector.h"
+#include "gradient/run_variants.h"
 #include "simd/lanes_neon.h"
 
 namespace noise {

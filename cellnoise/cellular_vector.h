@@ -32,8 +32,8 @@
 // T provides kLanes lanes of doubles (Real, also used for masks and 64-bit
 // tags), as many 32-bit integer lanes (Index) in the layout T chooses, and
 // the operations named below; nothing here calls a library function.
-#ifndef NOISE_CELLNOISE_CELLULAR_LANES_H
-#define NOISE_CELLNOISE_CELLULAR_LANES_H
+#ifndef NOISE_CELLNOISE_CELLULAR_VECTOR_H
+#define NOISE_CELLNOISE_CELLULAR_VECTOR_H
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +42,7 @@
 #endif
 #include <utility>
 
-#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_tables.h"
 #include "simd/result_nan.h"
 #include "simd/target.h"

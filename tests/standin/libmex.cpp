@@ -1,6 +1,6 @@
 // The stand-in libmex: an error call leaves the module by an exception that
 // the loader catches, so it never returns into the module.
-#include "host/standin/standin.h"
+#include "tests/standin/standin.h"
 
 NOISE_STANDIN_HOST_CALL void mexErrMsgTxt(const char* message) {
   standin::recordCall("mexErrMsgTxt", nullptr);

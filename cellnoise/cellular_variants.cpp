@@ -2,7 +2,7 @@
 // kernel's variant.
 #include "simd/exact_arithmetic.h"
 
-#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_variants.h"
 
 namespace noise {
 

@@ -7,7 +7,7 @@
 // whatever the modules' choice would be; a variant not built for this
 // target, not offered by this kernel or not run by this processor is
 // reported as skipped.
-#include "cellnoise/cellular_block.h"
+#include "cellnoise/cellular_variants.h"
 
 #include <gtest/gtest.h>
 

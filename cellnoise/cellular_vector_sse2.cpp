@@ -6,7 +6,7 @@
 
 #if NOISE_TARGET_X86_64
 
-#include "cellnoise/cellular_lanes.h"
+#include "cellnoise/cellular_vector.h"
 #include "simd/lanes_sse2.h"
 
 namespace noise {

@@ -14,7 +14,7 @@
 
 #if NOISE_TARGET_X86_64
 
-#include "cellnoise/cellular_lanes.h"
+#include "cellnoise/cellular_vector.h"
 #include "simd/lanes_avx2.h"
 #include "simd/lanes_avx512.h"
 

@@ -1,8 +1,8 @@
-#include "host/standin/module_loader.h"
+#include "tests/standin/module_loader.h"
 
 #include <algorithm>
 
-#include "host/standin/shared_library.h"
+#include "tests/standin/shared_library.h"
 
 namespace standin {
 

@@ -11,8 +11,8 @@
 // gradientRun and simplexRun run it, asked on every call.
 //
 // Pure: no state, no allocation; count may be 0.
-#ifndef NOISE_GRADIENT_RUN_KERNELS_H
-#define NOISE_GRADIENT_RUN_KERNELS_H
+#ifndef NOISE_GRADIENT_RUN_VARIANTS_H
+#define NOISE_GRADIENT_RUN_VARIANTS_H
 
 #include <cstdint>
 
