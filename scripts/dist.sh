@@ -48,9 +48,10 @@ cp host/*.h "$package/src/host/"
 mkdir -p "$package/src/host/octave"
 cp host/octave/* "$package/src/host/octave/"
 
-# module, file of every source line of the list
-listed="$(awk '$1 == "source" { print $2, $3 }' sources.txt)"
-modules=($(awk '$1 == "source" && !seen[$2]++ { print $2 }' sources.txt))
+# module, file of every source of the list
+. tools/sources_list.sh
+listed="$(listed_sources | awk '{ print $1, $2 }')"
+mapfile -t modules < <(listed_modules)
 missing="$(while read -r _ file; do [ -f "$file" ] || echo "$file"; done <<< "$listed")"
 for name in "${modules[@]}"; do
   [ -f "inst/$name.m" ] || missing+=$'\n'"inst/$name.m"
@@ -68,7 +69,7 @@ while read -r _ file; do
   cp "$file" "$package/src/$file"
 done <<< "$listed"
 # The headers the sources include: their own folders' and the vector layer's.
-for folder in $(awk '$1 == "source" { sub("/[^/]*$", "", $3); print $3 }' sources.txt | sort -u) simd; do
+for folder in $(awk '{ sub("/[^/]*$", "", $2); print $2 }' <<< "$listed" | sort -u) simd; do
   mkdir -p "$package/src/$folder"
   cp "$folder"/*.h "$package/src/$folder/"
 done
