@@ -19,7 +19,8 @@ outdir="${1:-build/dist}"
 jobs="${NOISE_JOBS:-$(nproc)}"
 version="$(sed -n 's/^Version: *//p' DESCRIPTION)"
 date="$(sed -n 's/^Date: *//p' DESCRIPTION)"
-modules=(cellnoise simplex gradnoise)
+. tools/sources_list.sh
+mapfile -t modules < <(listed_modules)
 
 # configure_and_build <build folder> [cmake option]...
 configure_and_build() {
@@ -43,12 +44,18 @@ done
 cp inst/noise_fractal_sum.m inst/noise_tile.m inst/noise.m COPYING "$folder/"
 sed "s/@VERSION@/$version/g" package/matlab/README.txt > "$folder/README.txt"
 # Contents.m: MATLAB's listing of the folder (help noise), from each
-# function's first help line.
+# function's first help line, in the order of the help page noise.m.
+listing=($(sed -n 's/^%     \([A-Z_]*\)(.*/\L\1/p' inst/noise.m))
+if [ "$(printf '%s\n' "${listing[@]}" | sort)" != \
+     "$(printf '%s\n' "${modules[@]}" noise_fractal_sum noise_tile | sort)" ]; then
+  echo "dist: inst/noise.m lists ${listing[*]}, not every module and function" >&2
+  exit 1
+fi
 {
   echo "% Procedural noise, exact to the bit"
   echo "% Version $version $(date -u -d "$date" +%d-%b-%Y)"
   echo "%"
-  for name in "${modules[@]}" noise_fractal_sum noise_tile; do
+  for name in "${listing[@]}"; do
     summary="$(grep -m 1 '^%[A-Z_]*  ' "inst/$name.m" | sed 's/^%[A-Z_]*  *//')"
     printf '%%   %-17s - %s\n' "$name" "$summary"
   done

@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 outdir="${1:-build/demo}"
 bash scripts/setup.sh
 
+. tools/sources_list.sh
+mapfile -t modules < <(listed_modules)
 mkdir -p build "$outdir"
 log=build/run_build.log
 started=$SECONDS
@@ -22,14 +24,16 @@ started=$SECONDS
   if grep -qx '\.\.\. modules' <<< "$targets"; then
     cmake --build build -j "$(nproc)" --target modules
   else
-    cmake --build build -j "$(nproc)" --target cellnoise_octave gradnoise_octave simplex_octave
+    cmake --build build -j "$(nproc)" --target "${modules[@]/%/_octave}"
   fi
 } > "$log" 2>&1 || {
   cat "$log" >&2
   echo "run: the build failed (its output is above and in $log)" >&2
   exit 1
 }
-echo "run: built cellnoise, gradnoise and simplex into build/octave in $((SECONDS - started)) s"
+# "a, b and c"
+names="$(printf '%s, ' "${modules[@]:0:${#modules[@]}-1}")"
+echo "run: built ${names%, } and ${modules[-1]} into build/octave in $((SECONDS - started)) s"
 
 # Without --no-history Octave 7 tries to save its command history on leaving,
 # and where the history file's folder (~/.local/share/octave) is missing it

@@ -27,6 +27,8 @@ targets=(
   "mips64el|mips64el-linux-gnuabi64|qemu-mips64el|digest"
 )
 
+. tools/sources_list.sh
+mapfile -t modules < <(listed_modules)
 logs=build-cross
 mkdir -p "$logs"
 "$native" "$samples" > "$logs/native.digest"
@@ -37,7 +39,7 @@ cross_digest() {
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triple.cmake" > "$logs/$name.log"
   grep -E "Octave modules|Unit tests" "$logs/$name.log" | sed "s/^/$name: /"
   cmake --build "$dir" -j "$jobs" "$@"
-  for module in cellnoise gradnoise simplex; do
+  for module in "${modules[@]}"; do
     [ -f "$dir/matlab/$module.mexa64" ] || { echo "$name: $module.mexa64 was not built" >&2; exit 1; }
   done
   "$qemu" -L "/usr/$triple" "$dir/tools/kernel_digest/kernel_digest" "$samples" \

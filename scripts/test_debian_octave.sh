@@ -26,7 +26,9 @@ root="$PWD"
 source scripts/end_to_end.sh
 cache="${NOISE_CACHE_DIR:-/var/cache/noise-tests}"
 built_modules="${1:-build/octave}"
-for name in cellnoise gradnoise simplex; do
+. tools/sources_list.sh
+mapfile -t modules < <(listed_modules)
+for name in "${modules[@]}"; do
   if [ ! -f "$built_modules/$name.mex" ]; then
     echo "debian: $built_modules/$name.mex is not built" >&2
     exit 1
@@ -73,7 +75,7 @@ for entry in "${suites[@]}"; do
       $(pkg_install_code "$work_in_tree" "$tarball_in_tree")
       pkg('load', 'noise');
       failed = 0;
-      for name = {'cellnoise', 'simplex', 'gradnoise', 'noise_fractal_sum', 'noise_tile'}
+      for name = {$(printf "'%s', " "${modules[@]}")'noise_fractal_sum', 'noise_tile'}
         [passed, all_blocks] = test(name{1}, 'quiet', stdout);
         printf('test %s: %d of %d passed\n', name{1}, passed, all_blocks);
         failed = failed + (passed ~= all_blocks || all_blocks == 0);

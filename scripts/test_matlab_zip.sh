@@ -25,7 +25,8 @@ unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
 
-expected="$(for name in cellnoise gradnoise simplex; do
+. tools/sources_list.sh
+expected="$(for name in $(listed_modules); do
               printf 'noise/%s.m\nnoise/%s.mexa64\nnoise/%s.mexw64\n' "$name" "$name" "$name"
             done
             printf 'noise/%s\n' COPYING Contents.m README.txt noise_fractal_sum.m noise_tile.m \
