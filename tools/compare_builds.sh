@@ -58,12 +58,18 @@ variant_flags() {  # of one listed variant's sources, on this machine
   listed_flags "$1"
 }
 
+# Whether -march=native defines every macro that a listed variant's flags
+# add to the compiler's own (__AVX2__, __AVX512F__ and the like), for every
+# variant of this machine's target.
 native_runs_every_variant() {
-  [ "$(uname -m)" = x86_64 ] || return 0
-  local defined
-  defined="$("$1" -march=native -dM -E -x c++ /dev/null)"
-  for macro in __AVX2__ __AVX512F__ __AVX512DQ__ __AVX512BW__ __AVX512VL__; do
-    grep -q "define $macro " <<< "$defined" || return 1
+  local compiler="$1" plain native variant added
+  plain="$("$compiler" -dM -E -x c++ /dev/null)"
+  native="$("$compiler" -march=native -dM -E -x c++ /dev/null)"
+  for variant in $(listed_variants | awk '{ print $1 }'); do
+    # shellcheck disable=SC2046  # the flags are words
+    added="$("$compiler" $(variant_flags "$variant") -dM -E -x c++ /dev/null |
+             grep -vxF -f <(echo "$plain") || true)"
+    [ -z "$added" ] || ! grep -vxF -f <(echo "$native") <<< "$added" > /dev/null || return 1
   done
 }
 
