@@ -226,7 +226,8 @@ function list = read_sources(root)
     elseif strcmp(words{1}, 'vector') && numel(words) >= 4 && ...
            ~isempty(strfind(words{3}, '<variant>'))
       for v = 4:numel(words)
-        list = listed_source(list, root, words{2}, strrep(words{3}, '<variant>', words{v}), words{v});
+        file = strrep(words{3}, '<variant>', words{v});
+        list = listed_source(list, root, words{2}, file, words{v});
       end
     elseif strcmp(words{1}, 'flags') && numel(words) >= 3 && isfield(list.flags, words{2})
       list.flags.(words{2}).(words{3}) = words(4:end);
