@@ -685,3 +685,36 @@ end
 %!     assert (! isempty (strfind (err.message, message)), "bad call %d: %s", b, err.message);
 %!   end
 %! end
+%
+% Demos, run by Octave's "demo noise_fractal_sum": each draws a picture.
+%!demo
+%! ## fBm: six octaves of gradient noise, 4 units across
+%! [X, Y] = meshgrid (linspace (0, 4, 256));
+%! imagesc (noise_fractal_sum (@gradnoise, 6, 2, 0.5, X, Y, 0.5 + 0 * X));
+%! axis image off;  colormap (gray (256));
+%! title ("noise\\_fractal\\_sum (@gradnoise, 6, 2, 0.5, X, Y, Z)");
+%!demo
+%! ## Ridged: sharp ridges where each layer of simplex noise is 0
+%! [X, Y] = meshgrid (linspace (0, 4, 256));
+%! imagesc (noise_fractal_sum (@simplex, 6, 2, 0.5, X, Y, 0.5 + 0 * X, "Kind", "ridged"));
+%! axis image off;  colormap (gray (256));
+%! title ("'Kind', 'ridged' with @simplex");
+%!demo
+%! ## Billow: |n| of each layer, creased where it is 0
+%! [X, Y] = meshgrid (linspace (0, 4, 256));
+%! imagesc (noise_fractal_sum (@gradnoise, 6, 2, 0.5, X, Y, 0.5 + 0 * X, "Kind", "billow"));
+%! axis image off;  colormap (gray (256));
+%! title ("'Kind', 'billow' with @gradnoise");
+%!demo
+%! ## Domain warping: fBm of gradnoise at samples moved by simplex noise
+%! [X, Y] = meshgrid (linspace (0, 4, 256));
+%! imagesc (noise_fractal_sum (@gradnoise, 6, 2, 0.5, X, Y, 0.5 + 0 * X, ...
+%!                             "Warp", @simplex, "WarpAmount", 2));
+%! axis image off;  colormap (gray (256));
+%! title ("'Warp', @simplex, 'WarpAmount', 2");
+%!demo
+%! ## A cellular sum: three octaves of F2 - F1 of cellnoise
+%! [X, Y] = meshgrid (linspace (0, 8, 256));
+%! imagesc (noise_fractal_sum (@cellnoise, 3, 2, 0.5, X, Y, 0.5 + 0 * X, "Output", "difference"));
+%! axis image off;  colormap (gray (256));
+%! title ("@cellnoise, 'Output', 'difference'");

@@ -304,3 +304,17 @@ end
 %
 % An error of the noise itself comes through as it is.
 %!error <the noise was called> noise_tile (@(varargin) error ("test:called", "the noise was called"), 8, 8)
+%
+% Demos, run by Octave's "demo noise_tile": each draws a picture.
+%!demo
+%! ## A simplex tile, 8 units across, shown 2 x 2: no seam
+%! T = noise_tile (@simplex, 128, 8);
+%! imagesc (repmat (T, 2, 2));
+%! axis image off;  colormap (gray (256));
+%! title ("repmat (noise\\_tile (@simplex, 128, 8), 2, 2)");
+%!demo
+%! ## Cell borders F2 - F1 that tile, 12 units across, shown 2 x 2
+%! T = noise_tile (@cellnoise, 128, 12, "Output", "difference");
+%! imagesc (repmat (T, 2, 2));
+%! axis image off;  colormap (gray (256));
+%! title ("noise\\_tile (@cellnoise, 128, 12, 'Output', 'difference')");
