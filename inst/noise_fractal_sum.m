@@ -140,21 +140,29 @@ function V = layer_sum(plan, coordinates)
 if ~isempty(plan.warp)
   coordinates = warped(plan, coordinates);
 end
+noise = plan.noise;
+frequencies = plan.frequencies;
+offsets = plan.offsets;
+weights = plan.weights;
+scaled = coordinates;
 V = 0;
 for k = 1:plan.octaves
-  scaled = cell(size(coordinates));
   for axis = 1:numel(coordinates)
-    scaled{axis} = plan.frequencies(k) * coordinates{axis} + plan.offsets(k, axis);
+    scaled{axis} = frequencies(k) * coordinates{axis} + offsets(k, axis);
   end
-  n = plan.noise(scaled);
+  if plan.direct
+    n = noise(scaled{:});
+  else
+    n = noise(scaled);
+  end
   switch plan.kind
     case 'fbm'
-      V = V + plan.weights(k) * n;
+      V = V + weights(k) * n;
     case 'billow'
-      V = V + plan.weights(k) * abs(n);
+      V = V + weights(k) * abs(n);
     case 'ridged'
       ridge = 1 - abs(n);
-      V = V + plan.weights(k) * (ridge .* ridge);
+      V = V + weights(k) * (ridge .* ridge);
   end
 end
 V = V / plan.total;
@@ -168,7 +176,11 @@ for component = 1:numel(coordinates)
   for axis = 1:numel(coordinates)
     at{axis} = coordinates{axis} + plan.warp_offsets(component, axis);
   end
-  move = plan.warp(at);
+  if plan.warp_direct
+    move = plan.warp(at{:});
+  else
+    move = plan.warp(at);
+  end
   if numel(move) == numel(coordinates{component})   % an N-D coordinate keeps its shape
     move = reshape(move, size(coordinates{component}));
   end
@@ -185,12 +197,8 @@ end
 if ~is_real_scalar(octaves) || octaves < 1 || octaves > 64 || octaves ~= fix(octaves)
   refuse('octaves', 'OCTAVES must be a whole number from 1 to 64');
 end
-if ~is_real_scalar(lacunarity) || ~(lacunarity > 0) || ~isfinite(lacunarity)
-  refuse('lacunarity', 'LACUNARITY must be a positive finite number');
-end
-if ~is_real_scalar(gain) || ~(gain > 0) || ~isfinite(gain)
-  refuse('gain', 'GAIN must be a positive finite number');
-end
+check_positive(lacunarity, 'lacunarity');
+check_positive(gain, 'gain');
 first_option = find(cellfun(@ischar, rest), 1);
 if isempty(first_option)
   first_option = numel(rest) + 1;
@@ -217,24 +225,21 @@ end
 layer_shift = [0.3183 0.5772 0.7071];   % per axis; any non-integer values will do
 seed_shift = double(options.seed) * [37 74 0];
 plan.offsets = shifts(0:plan.octaves - 1, layer_shift, seed_shift, numel(coordinates));
-plan.noise = sampler(noise, options);
+[plan.noise, plan.direct] = sampler(noise, options);
 plan.warp = [];
 if ~isempty(options.warp)
-  plan.warp = sampler(options.warp, options);
+  [plan.warp, plan.warp_direct] = sampler(options.warp, options);
   warp_step = [101 53 79];   % whole units: the fractions within the cells stay
   plan.warp_offsets = shifts(1:numel(coordinates), warp_step, seed_shift, numel(coordinates));
   plan.warp_amount = double(options.warpamount);
 end
 end
 
-% Row r: multiple(r) times STEP plus SEED_SHIFT, per axis, element by element.
+% Row r: MULTIPLES(r) times STEP plus SEED_SHIFT, per axis, element by
+% element (a matrix product might take another order).
 function offsets = shifts(multiples, step, seed_shift, axes_given)
-offsets = zeros(numel(multiples), axes_given);
-for r = 1:numel(multiples)
-  for axis = 1:axes_given
-    offsets(r, axis) = multiples(r) * step(axis) + seed_shift(axis);
-  end
-end
+used = 1:axes_given;
+offsets = bsxfun(@plus, bsxfun(@times, multiples(:), step(used)), seed_shift(used));
 end
 
 % The name/value options, each value checked; a missing one takes its default.
@@ -242,9 +247,12 @@ function options = checked_options(pairs, noise)
 names = {'Kind', 'Seed', 'Frequency', 'Level', 'Output', 'Warp', 'WarpAmount'};
 options = struct('kind', 'fbm', 'seed', 0, 'frequency', 1, 'level', 1, ...
                  'output', 'distance', 'warp', [], 'warpamount', 1);
-listed = ['the options are ''' strjoin(names, ''', ''') ''''];
+if isempty(pairs)   % the defaults need no check
+  return;
+end
+listed = @() ['the options are ''' strjoin(names, ''', ''') ''''];
 if mod(numel(pairs), 2) ~= 0
-  refuse('option', ['options come as name/value pairs: ' listed]);
+  refuse('option', ['options come as name/value pairs: ' listed()]);
 end
 given = {};
 for p = 1:2:numel(pairs)
@@ -254,29 +262,19 @@ for p = 1:2:numel(pairs)
     match = find(strcmpi(name, names));
   end
   if isempty(match)
-    refuse('option', ['no such option, ' shown(name) ': ' listed]);
+    refuse('option', ['no such option, ' shown(name) ': ' listed()]);
   end
   field = lower(names{match});
   options.(field) = pairs{p + 1};
   given{end + 1} = field;
 end
-kinds = {'fbm', 'ridged', 'billow'};
-if ~ischar(options.kind) || ~any(strcmpi(options.kind, kinds))
-  refuse('kind', 'KIND must be ''fbm'', ''ridged'' or ''billow''');
-end
-options.kind = lower(options.kind);
+options.kind = one_of(options.kind, {'fbm', 'ridged', 'billow'}, 'kind');
 seed = options.seed;
 if ~is_real_scalar(seed) || ~(abs(seed) <= 2 ^ 24) || seed ~= fix(seed)
   refuse('seed', 'SEED must be a whole number from -2^24 to 2^24');
 end
-frequency = options.frequency;
-if ~is_real_scalar(frequency) || ~(frequency > 0) || ~isfinite(frequency)
-  refuse('frequency', 'FREQUENCY must be a positive finite number');
-end
-if ~isempty(options.warp) && ~isa(options.warp, 'function_handle')
-  refuse('warp', 'WARP must be a function handle such as @simplex or @gradnoise');
-end
-if any(strcmp(given, 'warp')) && isempty(options.warp)
+check_positive(options.frequency, 'frequency');
+if any(strcmp(given, 'warp')) && ~isa(options.warp, 'function_handle')
   refuse('warp', 'WARP must be a function handle such as @simplex or @gradnoise');
 end
 amount = options.warpamount;
@@ -286,11 +284,7 @@ end
 if any(strcmp(given, 'warpamount')) && isempty(options.warp)
   refuse('warpamount', 'WARPAMOUNT moves the samples of a WARP, and no WARP is given');
 end
-outputs = {'distance', 'difference', 'cell'};
-if ~ischar(options.output) || ~any(strcmpi(options.output, outputs))
-  refuse('output', 'OUTPUT must be ''distance'', ''difference'' or ''cell''');
-end
-options.output = lower(options.output);
+options.output = one_of(options.output, {'distance', 'difference', 'cell'}, 'output');
 cellular = is_cellnoise(noise) || is_cellnoise(options.warp);
 if any(strcmp(given, 'output')) && ~cellular
   refuse('output', 'OUTPUT chooses what @cellnoise gives, and neither NOISE nor WARP is @cellnoise');
@@ -307,11 +301,12 @@ end
 options.level = double(level);
 end
 
-% A function of a cell of coordinates giving one field of NOISE: for
-% @cellnoise, the output and level that the options choose.
-function sample = sampler(noise, options)
-if ~is_cellnoise(noise)
-  sample = @(coordinates) noise(coordinates{:});
+% NOISE itself (DIRECT), or for @cellnoise a function of a cell of
+% coordinates that gives the output and level that the options choose.
+function [sample, direct] = sampler(noise, options)
+direct = ~is_cellnoise(noise);
+sample = noise;
+if direct
   return;
 end
 level = options.level;
@@ -345,32 +340,29 @@ end
 
 % FREQUENCY * LACUNARITY^k for k = 0 to OCTAVES - 1, each correctly
 % rounded: the product is carried as the unevaluated sum of two doubles,
-% each step split exactly (Dekker's product), so only IEEE multiplications
-% and additions take part and every machine gives the same bits.
+% HIGH + LOW, and each step's product is split exactly (Dekker's product,
+% from halves of 26 significant bits, which multiply exactly), so only
+% IEEE multiplications and additions take part and every machine gives
+% the same bits.
 function f = layer_frequencies(frequency, lacunarity, octaves)
+splitter = 134217729;   % 2^27 + 1
+[l_high, l_low] = halves(lacunarity, splitter);
 f = zeros(1, octaves);
 high = frequency;
 low = 0;
 for k = 1:octaves
   f(k) = high;
-  [product, error_term] = exact_product(high, lacunarity);
+  product = high * lacunarity;
+  [h_high, h_low] = halves(high, splitter);
+  error_term = ((h_high * l_high - product) + h_high * l_low + h_low * l_high) + h_low * l_low;
   error_term = error_term + low * lacunarity;
   high = product + error_term;
   low = error_term - (high - product);
 end
 end
 
-% a * b as product + error_term exactly (without a fused multiply-add).
-function [product, error_term] = exact_product(a, b)
-product = a * b;
-[a_high, a_low] = halves(a);
-[b_high, b_low] = halves(b);
-error_term = ((a_high * b_high - product) + a_high * b_low + a_low * b_high) + a_low * b_low;
-end
-
-% A double as two of 26 significant bits each, which multiply exactly.
-function [high, low] = halves(a)
-scaled = 134217729 * a;   % 2^27 + 1
+function [high, low] = halves(a, splitter)
+scaled = splitter * a;
 high = scaled - (scaled - a);
 low = a - high;
 end
@@ -384,6 +376,21 @@ for k = 1:octaves
   weights(k) = weight;
   total = total + weight;
   weight = weight * gain;
+end
+end
+
+% VALUE, one of the texts ALLOWED in any case, in lower case.
+function value = one_of(value, allowed, argument)
+if ~ischar(value) || ~any(strcmpi(value, allowed))
+  refuse(argument, sprintf('%s must be ''%s'' or ''%s''', upper(argument), ...
+                           strjoin(allowed(1:end - 1), ''', '''), allowed{end}));
+end
+value = lower(value);
+end
+
+function check_positive(value, argument)
+if ~is_real_scalar(value) || ~(value > 0) || ~isfinite(value)
+  refuse(argument, [upper(argument) ' must be a positive finite number']);
 end
 end
 

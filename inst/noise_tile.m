@@ -101,18 +101,22 @@ end
 pixels = double(pixels);
 period = double(period);
 origin = double(origin);
-% The options are checked by the sum they go to, at the tile's first
-% sample; its refusals are this function's.
-sample = @(x, y, z) noise_fractal_sum(noise, 1, 2, 0.5, x, y, z, options{:});
-try
-  sample(origin(1), origin(2), origin(3));
-catch err
-  if strncmp(err.identifier, 'noise:fractal_sum:', 18)
-    refuse(err.identifier(19:end), strrep(err.message, 'noise_fractal_sum: ', ''));
+name = regexprep(func2str(noise), '^@', '');
+sample = noise;
+if ~isempty(options) || strcmp(name, 'cellnoise')
+  % The options (and @cellnoise's) go to a sum of one octave, which checks
+  % them at the tile's first sample; its refusals are this function's.
+  sample = @(x, y, z) noise_fractal_sum(noise, 1, 2, 0.5, x, y, z, options{:});
+  try
+    sample(origin(1), origin(2), origin(3));
+  catch err
+    if strncmp(err.identifier, 'noise:fractal_sum:', 18)
+      refuse(err.identifier(19:end), strrep(err.message, 'noise_fractal_sum: ', ''));
+    end
+    rethrow(err);
   end
-  rethrow(err);
 end
-check_period_of_module(noise, period * option_frequency(options));
+check_period_of_module(name, period * option_frequency(options));
 
 height = period(1);
 width = period(2);
@@ -134,9 +138,8 @@ T = level + keep_a .* keep_b .* (here - level) + take_a .* keep_b .* (left - lev
 end
 
 % The periods that give copies unlike one another, for the modules
-% themselves; SPAN is the period in the noise's own units.
-function check_period_of_module(noise, span)
-name = regexprep(func2str(noise), '^@', '');
+% themselves (a handle NAME); SPAN is the period in the noise's own units.
+function check_period_of_module(name, span)
 shortest = struct('gradnoise', 8, 'simplex', 8, 'cellnoise', 12);
 if ~isfield(shortest, name)
   return;
