@@ -252,7 +252,7 @@ if isempty(pairs)   % the defaults need no check
 end
 listed = @() ['the options are ''' strjoin(names, ''', ''') ''''];
 if mod(numel(pairs), 2) ~= 0
-  refuse('option', ['options come as name/value pairs: ' listed()]);
+  refuse('option', ['options come as name/value pairs after the coordinates: ' listed()]);
 end
 given = {};
 for p = 1:2:numel(pairs)
@@ -659,7 +659,7 @@ end
 %!   {never, 6, 2, 0.5, x, x, x, x},       "coordinates", "X, Y and Z must be 1 to 3"
 %!   {never, 6, 2, 0.5, {x}},              "coordinates", "X, Y and Z must be 1 to 3"
 %!   {never, 6, 2, 0.5, x + 1i},           "coordinates", "X, Y and Z must be 1 to 3"
-%!   {never, 6, 2, 0.5, x, "Kind"},        "option",      "options come as name/value pairs: the options are 'Kind', 'Seed'"
+%!   {never, 6, 2, 0.5, x, "Kind"},        "option",      "options come as name/value pairs after the coordinates: the options are 'Kind', 'Seed'"
 %!   {never, 6, 2, 0.5, x, "Kind", "ridged", x}, "option", "options come as name/value pairs"
 %!   {never, 6, 2, 0.5, x, "Colour", 1},   "option",      "no such option, 'Colour': the options are"
 %!   {never, 6, 2, 0.5, x, "Kind", "turbulence"}, "kind", "KIND must be 'fbm', 'ridged' or 'billow'"
