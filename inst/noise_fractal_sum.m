@@ -43,9 +43,10 @@ function V = noise_fractal_sum(noise, octaves, lacunarity, gain, varargin)
 %                   seeds look unrelated. GRADNOISE repeats every 256
 %                   units: seeds that differ by 256 give the same sum
 %                   (but for the last bits, as the shifts round).
-%                   SIMPLEX resolves its coordinates in single precision:
-%                   beyond seed 13 (shifts of 1000 units) its finest detail
-%                   shows steps of 2^-13 units and more.
+%                   SIMPLEX rounds its coordinates to single precision:
+%                   up to seed 13 the shifts stay below 1024 units, where
+%                   positions are resolved to 2^-13 units; larger seeds
+%                   resolve them more coarsely (to 0.0078 units at 1e5).
 %     'Frequency'   a positive number (default 1): layer 0's frequency, in
 %                   cycles per unit of X, Y and Z.
 %     'Level'       for @cellnoise: which nearest feature point, 1 to 5
@@ -287,7 +288,8 @@ end
 options.output = one_of(options.output, {'distance', 'difference', 'cell'}, 'output');
 cellular = is_cellnoise(noise) || is_cellnoise(options.warp);
 if any(strcmp(given, 'output')) && ~cellular
-  refuse('output', 'OUTPUT chooses what @cellnoise gives, and neither NOISE nor WARP is @cellnoise');
+  refuse('output', ['OUTPUT chooses what @cellnoise gives, and neither NOISE nor WARP ' ...
+                     'is @cellnoise']);
 end
 highest = 5 - strcmp(options.output, 'difference');
 level = options.level;
@@ -549,13 +551,15 @@ end
 %! probe = @(varargin) varargin{1} + 1000 * varargin{end};
 %! x = linspace (-3, 5, 11);
 %! y = linspace (2, -1, 11);
-%! assert (bits (noise_fractal_sum (probe, 1, 2, 0.5, x, y, "Seed", 3)), bits (probe (x + 111, y + 222)));
-%! assert (bits (noise_fractal_sum (probe, 1, 2, 0.5, x, y, y, "Seed", -2)), bits (probe (x - 74, y - 148, y)));
-%! assert (bits (noise_fractal_sum (probe, 1, 2, 0.5, x, "Seed", 1)), bits (probe (x + 37)));
-%! assert (bits (noise_fractal_sum (probe, 1, 2, 0.5, x, y, "Frequency", 3)), bits (probe (3 * x, 3 * y)));
+%! one = @(varargin) bits (noise_fractal_sum (probe, 1, 2, 0.5, varargin{:}));
+%! assert (one (x, y, "Seed", 3), bits (probe (x + 111, y + 222)));
+%! assert (one (x, y, y, "Seed", -2), bits (probe (x - 74, y - 148, y)));
+%! assert (one (x, "Seed", 1), bits (probe (x + 37)));
+%! assert (one (x, y, "Frequency", 3), bits (probe (3 * x, 3 * y)));
 %! by_hand = (probe (2.5 * x + 37, 2.5 * y + 74) + ...
 %!            0.5 * probe (5 * x + (0.3183 + 37), 5 * y + (0.5772 + 74))) / 1.5;
-%! assert (bits (noise_fractal_sum (probe, 2, 2, 0.5, x, y, "Seed", 1, "Frequency", 2.5)), bits (by_hand));
+%! two = noise_fractal_sum (probe, 2, 2, 0.5, x, y, "Seed", 1, "Frequency", 2.5);
+%! assert (bits (two), bits (by_hand));
 %! if exist ("gradnoise") == 3
 %!   assert (bits (noise_fractal_sum (@gradnoise, 1, 2, 0.5, x, y, "Seed", 4)), ...
 %!           bits (gradnoise (x + 148, y + 296)));
@@ -587,7 +591,8 @@ end
 %! mx = x + bend (x + (101 + 37), y + (53 + 74));
 %! my = y + bend (x + (202 + 37), y + (106 + 74));
 %! by_hand = wave (mx + 37, my + 74);
-%! assert (bits (noise_fractal_sum (wave, 1, 2, 0.5, x, y, "Warp", bend, "Seed", 1)), bits (by_hand));
+%! warped = noise_fractal_sum (wave, 1, 2, 0.5, x, y, "Warp", bend, "Seed", 1);
+%! assert (bits (warped), bits (by_hand));
 %
 % @cellnoise directly: the distance of a level, the difference of the
 % next level's and its own, and the id as a cell value from 0 to 1.
@@ -637,49 +642,56 @@ end
 %! never = @(varargin) error ("test:called", "the noise was called");
 %! x = linspace (0, 1, 5);
 %! bad = {
-%!   {never, 6, 2, 0.5},                   "arguments", "NOISE, OCTAVES, LACUNARITY, GAIN and X"
-%!   {"gradnoise", 6, 2, 0.5, x},          "noise",       "NOISE must be a function handle"
-%!   {never, 0, 2, 0.5, x},                "octaves",     "OCTAVES must be a whole number from 1 to 64"
-%!   {never, -1, 2, 0.5, x},               "octaves",     "OCTAVES must be a whole number"
-%!   {never, 2.5, 2, 0.5, x},              "octaves",     "OCTAVES must be a whole number"
-%!   {never, 65, 2, 0.5, x},               "octaves",     "OCTAVES must be a whole number"
-%!   {never, NaN, 2, 0.5, x},              "octaves",     "OCTAVES must be a whole number"
-%!   {never, [2 3], 2, 0.5, x},            "octaves",     "OCTAVES must be a whole number"
-%!   {never, "6", 2, 0.5, x},              "octaves",     "OCTAVES must be a whole number"
-%!   {never, 6, 0, 0.5, x},                "lacunarity",  "LACUNARITY must be a positive finite number"
-%!   {never, 6, -2, 0.5, x},               "lacunarity",  "LACUNARITY must be a positive"
-%!   {never, 6, Inf, 0.5, x},              "lacunarity",  "LACUNARITY must be a positive"
-%!   {never, 6, 2i, 0.5, x},               "lacunarity",  "LACUNARITY must be a positive"
-%!   {never, 64, 1e10, 0.5, x},            "lacunarity",  "LACUNARITY^(OCTAVES - 1) leaves the range"
-%!   {never, 6, 2, 0, x},                  "gain",        "GAIN must be a positive finite number"
-%!   {never, 4, 2, -1, x},                 "gain",        "GAIN must be a positive"
-%!   {never, 6, 2, NaN, x},                "gain",        "GAIN must be a positive"
-%!   {never, 64, 2, 1e10, x},              "gain",        "GAIN^(OCTAVES - 1) overflows"
-%!   {never, 6, 2, 0.5, "Kind", "fbm"},    "coordinates", "X, Y and Z must be 1 to 3 real numeric arrays"
-%!   {never, 6, 2, 0.5, x, x, x, x},       "coordinates", "X, Y and Z must be 1 to 3"
-%!   {never, 6, 2, 0.5, {x}},              "coordinates", "X, Y and Z must be 1 to 3"
-%!   {never, 6, 2, 0.5, x + 1i},           "coordinates", "X, Y and Z must be 1 to 3"
-%!   {never, 6, 2, 0.5, x, "Kind"},        "option",      "options come as name/value pairs after the coordinates: the options are 'Kind', 'Seed'"
+%!   {never, 6, 2, 0.5}, "arguments", "NOISE, OCTAVES, LACUNARITY, GAIN and X"
+%!   {"gradnoise", 6, 2, 0.5, x}, "noise", "NOISE must be a function handle"
+%!   {never, 0, 2, 0.5, x}, "octaves", "OCTAVES must be a whole number from 1 to 64"
+%!   {never, -1, 2, 0.5, x}, "octaves", "OCTAVES must be a whole number"
+%!   {never, 2.5, 2, 0.5, x}, "octaves", "OCTAVES must be a whole number"
+%!   {never, 65, 2, 0.5, x}, "octaves", "OCTAVES must be a whole number"
+%!   {never, NaN, 2, 0.5, x}, "octaves", "OCTAVES must be a whole number"
+%!   {never, [2 3], 2, 0.5, x}, "octaves", "OCTAVES must be a whole number"
+%!   {never, "6", 2, 0.5, x}, "octaves", "OCTAVES must be a whole number"
+%!   {never, 6, 0, 0.5, x}, "lacunarity", "LACUNARITY must be a positive finite number"
+%!   {never, 6, -2, 0.5, x}, "lacunarity", "LACUNARITY must be a positive"
+%!   {never, 6, Inf, 0.5, x}, "lacunarity", "LACUNARITY must be a positive"
+%!   {never, 6, 2i, 0.5, x}, "lacunarity", "LACUNARITY must be a positive"
+%!   {never, 64, 1e10, 0.5, x}, "lacunarity", "LACUNARITY^(OCTAVES - 1) leaves the range"
+%!   {never, 6, 2, 0, x}, "gain", "GAIN must be a positive finite number"
+%!   {never, 4, 2, -1, x}, "gain", "GAIN must be a positive"
+%!   {never, 6, 2, NaN, x}, "gain", "GAIN must be a positive"
+%!   {never, 64, 2, 1e10, x}, "gain", "GAIN^(OCTAVES - 1) overflows"
+%!   {never, 6, 2, 0.5, "Kind", "fbm"}, "coordinates", ...
+%!     "X, Y and Z must be 1 to 3 real numeric arrays"
+%!   {never, 6, 2, 0.5, x, x, x, x}, "coordinates", "X, Y and Z must be 1 to 3"
+%!   {never, 6, 2, 0.5, {x}}, "coordinates", "X, Y and Z must be 1 to 3"
+%!   {never, 6, 2, 0.5, x + 1i}, "coordinates", "X, Y and Z must be 1 to 3"
+%!   {never, 6, 2, 0.5, x, "Kind"}, "option", ...
+%!     "options come as name/value pairs after the coordinates: the options are 'Kind', 'Seed'"
 %!   {never, 6, 2, 0.5, x, "Kind", "ridged", x}, "option", "options come as name/value pairs"
-%!   {never, 6, 2, 0.5, x, "Colour", 1},   "option",      "no such option, 'Colour': the options are"
+%!   {never, 6, 2, 0.5, x, "Colour", 1}, "option", "no such option, 'Colour': the options are"
 %!   {never, 6, 2, 0.5, x, "Kind", "turbulence"}, "kind", "KIND must be 'fbm', 'ridged' or 'billow'"
-%!   {never, 6, 2, 0.5, x, "Kind", 3},     "kind",        "KIND must be"
-%!   {never, 6, 2, 0.5, x, "Seed", 1.5},   "seed",        "SEED must be a whole number from -2^24 to 2^24"
-%!   {never, 6, 2, 0.5, x, "Seed", 2^24 + 1}, "seed",     "SEED must be a whole number"
-%!   {never, 6, 2, 0.5, x, "Seed", NaN},   "seed",        "SEED must be a whole number"
-%!   {never, 6, 2, 0.5, x, "Frequency", 0}, "frequency",  "FREQUENCY must be a positive finite number"
+%!   {never, 6, 2, 0.5, x, "Kind", 3}, "kind", "KIND must be"
+%!   {never, 6, 2, 0.5, x, "Seed", 1.5}, "seed", "SEED must be a whole number from -2^24 to 2^24"
+%!   {never, 6, 2, 0.5, x, "Seed", 2^24 + 1}, "seed", "SEED must be a whole number"
+%!   {never, 6, 2, 0.5, x, "Seed", NaN}, "seed", "SEED must be a whole number"
+%!   {never, 6, 2, 0.5, x, "Frequency", 0}, "frequency", ...
+%!     "FREQUENCY must be a positive finite number"
 %!   {never, 6, 2, 0.5, x, "Frequency", Inf}, "frequency", "FREQUENCY must be a positive"
-%!   {never, 6, 2, 0.5, x, "Warp", "simplex"}, "warp",    "WARP must be a function handle"
-%!   {never, 6, 2, 0.5, x, "Warp", []},    "warp",        "WARP must be a function handle"
-%!   {never, 6, 2, 0.5, x, "Warp", never, "WarpAmount", Inf}, "warpamount", "WARPAMOUNT must be a finite number"
+%!   {never, 6, 2, 0.5, x, "Warp", "simplex"}, "warp", "WARP must be a function handle"
+%!   {never, 6, 2, 0.5, x, "Warp", []}, "warp", "WARP must be a function handle"
+%!   {never, 6, 2, 0.5, x, "Warp", never, "WarpAmount", Inf}, "warpamount", ...
+%!     "WARPAMOUNT must be a finite number"
 %!   {never, 6, 2, 0.5, x, "WarpAmount", 2}, "warpamount", "WARPAMOUNT moves the samples of a WARP"
-%!   {@cellnoise, 6, 2, 0.5, x, "Output", "f2-f1"}, "output", "OUTPUT must be 'distance', 'difference' or 'cell'"
+%!   {@cellnoise, 6, 2, 0.5, x, "Output", "f2-f1"}, "output", ...
+%!     "OUTPUT must be 'distance', 'difference' or 'cell'"
 %!   {never, 6, 2, 0.5, x, "Output", "distance"}, "output", "neither NOISE nor WARP is @cellnoise"
-%!   {@cellnoise, 6, 2, 0.5, x, "Level", 0}, "level",     "LEVEL must be a whole number from 1 to 5 with OUTPUT 'distance'"
-%!   {@cellnoise, 6, 2, 0.5, x, "Level", 6}, "level",     "LEVEL must be a whole number from 1 to 5"
-%!   {@cellnoise, 6, 2, 0.5, x, "Level", 1.5}, "level",   "LEVEL must be a whole number from 1 to 5"
-%!   {@cellnoise, 6, 2, 0.5, x, "Level", 5, "Output", "difference"}, "level", "from 1 to 4 with OUTPUT 'difference'"
-%!   {never, 6, 2, 0.5, x, "Level", 2},    "level",       "neither NOISE nor WARP is @cellnoise"
+%!   {@cellnoise, 6, 2, 0.5, x, "Level", 0}, "level", ...
+%!     "LEVEL must be a whole number from 1 to 5 with OUTPUT 'distance'"
+%!   {@cellnoise, 6, 2, 0.5, x, "Level", 6}, "level", "LEVEL must be a whole number from 1 to 5"
+%!   {@cellnoise, 6, 2, 0.5, x, "Level", 1.5}, "level", "LEVEL must be a whole number from 1 to 5"
+%!   {@cellnoise, 6, 2, 0.5, x, "Level", 5, "Output", "difference"}, "level", ...
+%!     "from 1 to 4 with OUTPUT 'difference'"
+%!   {never, 6, 2, 0.5, x, "Level", 2}, "level", "neither NOISE nor WARP is @cellnoise"
 %! };
 %! for b = 1:rows (bad)
 %!   [call, id, message] = bad{b, :};
@@ -687,7 +699,8 @@ end
 %!     noise_fractal_sum (call{:});
 %!     error ("test:passed", "bad call %d was not refused", b);
 %!   catch err
-%!     assert (strcmp (err.identifier, ["noise:fractal_sum:" id]), "bad call %d: %s", b, err.identifier);
+%!     assert (strcmp (err.identifier, ["noise:fractal_sum:" id]), "bad call %d: %s", b, ...
+%!             err.identifier);
 %!     assert (strncmp (err.message, "noise_fractal_sum: ", 19), "bad call %d: %s", b, err.message);
 %!     assert (! isempty (strfind (err.message, message)), "bad call %d: %s", b, err.message);
 %!   end

@@ -92,7 +92,8 @@ if ~isnumeric(pixels) || ~isreal(pixels) || numel(pixels) ~= 2 || ...
    ~all(pixels >= 1 & pixels == fix(pixels) & isfinite(pixels))
   refuse('pixels', 'PIXELS must be a whole number of 1 or more, or two of them');
 end
-if ~isnumeric(period) || ~isreal(period) || numel(period) ~= 2 || ~all(period > 0 & isfinite(period))
+if ~isnumeric(period) || ~isreal(period) || numel(period) ~= 2 || ...
+   ~all(period > 0 & isfinite(period))
   refuse('period', 'PERIOD must be a positive finite number, or two of them');
 end
 if ~isnumeric(origin) || ~isreal(origin) || numel(origin) ~= 3 || ~all(isfinite(origin))
@@ -249,9 +250,10 @@ end
 %!   f1 = @(x, y, z) cellnoise (1, x, y, z);
 %!   assert (bits (noise_tile (@cellnoise, 32, 12)), bits (noise_tile (f1, 32, 12)));
 %!   gap = @(x, y, z) cellnoise (2, x, y, z)(:, :, 2) - cellnoise (2, x, y, z)(:, :, 1);
-%!   assert (bits (noise_tile (@cellnoise, [16 24], [12 18], [3 4 0.25], "Output", "difference")), ...
-%!           bits (noise_tile (gap, [16 24], [12 18], [3 4 0.25])));
-%!   ridged = @(x, y, z) noise_fractal_sum (@simplex, 1, 2, 0.5, x, y, z, "Kind", "ridged", "Seed", 2);
+%!   T = noise_tile (@cellnoise, [16 24], [12 18], [3 4 0.25], "Output", "difference");
+%!   assert (bits (T), bits (noise_tile (gap, [16 24], [12 18], [3 4 0.25])));
+%!   ridged = @(x, y, z) noise_fractal_sum (@simplex, 1, 2, 0.5, x, y, z, ...
+%!                                          "Kind", "ridged", "Seed", 2);
 %!   assert (bits (noise_tile (@simplex, 16, 9, "Kind", "ridged", "Seed", 2)), ...
 %!           bits (noise_tile (ridged, 16, 9)));
 %!   T = noise_tile (@gradnoise, 16, 3, "Frequency", 4);
@@ -264,34 +266,35 @@ end
 %!test
 %! never = @(varargin) error ("test:called", "the noise was called");
 %! bad = {
-%!   {@gradnoise, 8},                  "arguments", "NOISE, PIXELS and PERIOD are needed"
-%!   {"gradnoise", 8, 8},              "noise",     "NOISE must be a function handle"
-%!   {never, 2.5, 8},                  "pixels",    "PIXELS must be a whole number of 1 or more"
-%!   {never, 0, 8},                    "pixels",    "PIXELS must be a whole number"
-%!   {never, [8 8 8], 8},              "pixels",    "PIXELS must be a whole number"
-%!   {never, Inf, 8},                  "pixels",    "PIXELS must be a whole number"
-%!   {never, "8", 8},                  "pixels",    "PIXELS must be a whole number"
-%!   {never, 8, 0},                    "period",    "PERIOD must be a positive finite number"
-%!   {never, 8, Inf},                  "period",    "PERIOD must be a positive"
-%!   {never, 8, [8 8 8]},              "period",    "PERIOD must be a positive"
-%!   {never, 8, 8, [0 0]},             "origin",    "ORIGIN must be [x y z]"
-%!   {never, 8, 8, [0 NaN 0]},         "origin",    "ORIGIN must be [x y z]"
-%!   {never, 8, 8, {0, 0, 0}},         "origin",    "ORIGIN must be [x y z]"
-%!   {@gradnoise, 8, 2},               "period",    "PERIOD must be 8 units or more for @gradnoise"
-%!   {@simplex, 8, [8 7]},             "period",    "PERIOD must be 8 units or more for @simplex"
-%!   {@cellnoise, 8, 8},               "period",    "PERIOD must be 12 units or more for @cellnoise"
+%!   {@gradnoise, 8}, "arguments", "NOISE, PIXELS and PERIOD are needed"
+%!   {"gradnoise", 8, 8}, "noise", "NOISE must be a function handle"
+%!   {never, 2.5, 8}, "pixels", "PIXELS must be a whole number of 1 or more"
+%!   {never, 0, 8}, "pixels", "PIXELS must be a whole number"
+%!   {never, [8 8 8], 8}, "pixels", "PIXELS must be a whole number"
+%!   {never, Inf, 8}, "pixels", "PIXELS must be a whole number"
+%!   {never, "8", 8}, "pixels", "PIXELS must be a whole number"
+%!   {never, 8, 0}, "period", "PERIOD must be a positive finite number"
+%!   {never, 8, Inf}, "period", "PERIOD must be a positive"
+%!   {never, 8, [8 8 8]}, "period", "PERIOD must be a positive"
+%!   {never, 8, 8, [0 0]}, "origin", "ORIGIN must be [x y z]"
+%!   {never, 8, 8, [0 NaN 0]}, "origin", "ORIGIN must be [x y z]"
+%!   {never, 8, 8, {0, 0, 0}}, "origin", "ORIGIN must be [x y z]"
+%!   {@gradnoise, 8, 2}, "period", "PERIOD must be 8 units or more for @gradnoise"
+%!   {@simplex, 8, [8 7]}, "period", "PERIOD must be 8 units or more for @simplex"
+%!   {@cellnoise, 8, 8}, "period", "PERIOD must be 12 units or more for @cellnoise"
 %!   {@gradnoise, 8, 4, "Frequency", 1.5}, "period", "PERIOD must be 8 units or more"
-%!   {@gradnoise, 8, 256},             "period",    "PERIOD must not be a multiple of 256 units"
-%!   {@gradnoise, 8, [16 512]},        "period",    "PERIOD must not be a multiple of 256 units"
+%!   {@gradnoise, 8, 256}, "period", "PERIOD must not be a multiple of 256 units"
+%!   {@gradnoise, 8, [16 512]}, "period", "PERIOD must not be a multiple of 256 units"
 %!   {@gradnoise, 8, 128, "Frequency", 2}, "period", "PERIOD must not be a multiple of 256"
-%!   {never, 8, 8, "Colour", 1},       "option",    "no such option, 'Colour'"
-%!   {never, 8, 8, [0 0 0], "Seed"},   "option",    "options come as name/value pairs"
-%!   {never, 8, 8, "Seed", 0.5},       "seed",      "SEED must be a whole number"
-%!   {never, 8, 8, "Frequency", -1},   "frequency", "FREQUENCY must be a positive"
-%!   {never, 8, 8, "Level", 2},        "level",     "neither NOISE nor WARP is @cellnoise"
-%!   {@cellnoise, 8, 12, "Level", 9},  "level",     "LEVEL must be a whole number from 1 to 5"
-%!   {@cellnoise, 8, 12, "Output", "id"}, "output", "OUTPUT must be 'distance', 'difference' or 'cell'"
-%!   {never, 8, 8, "Kind", "turbulence"}, "kind",   "KIND must be 'fbm', 'ridged' or 'billow'"
+%!   {never, 8, 8, "Colour", 1}, "option", "no such option, 'Colour'"
+%!   {never, 8, 8, [0 0 0], "Seed"}, "option", "options come as name/value pairs"
+%!   {never, 8, 8, "Seed", 0.5}, "seed", "SEED must be a whole number"
+%!   {never, 8, 8, "Frequency", -1}, "frequency", "FREQUENCY must be a positive"
+%!   {never, 8, 8, "Level", 2}, "level", "neither NOISE nor WARP is @cellnoise"
+%!   {@cellnoise, 8, 12, "Level", 9}, "level", "LEVEL must be a whole number from 1 to 5"
+%!   {@cellnoise, 8, 12, "Output", "id"}, "output", ...
+%!     "OUTPUT must be 'distance', 'difference' or 'cell'"
+%!   {never, 8, 8, "Kind", "turbulence"}, "kind", "KIND must be 'fbm', 'ridged' or 'billow'"
 %! };
 %! for b = 1:rows (bad)
 %!   [call, id, message] = bad{b, :};
@@ -306,7 +309,8 @@ end
 %! end
 %
 % An error of the noise itself comes through as it is.
-%!error <the noise was called> noise_tile (@(varargin) error ("test:called", "the noise was called"), 8, 8)
+%!error <the noise was called>
+%! noise_tile (@(varargin) error ("test:called", "the noise was called"), 8, 8);
 %
 % Demos, run by Octave's "demo noise_tile": each draws a picture.
 %!demo
