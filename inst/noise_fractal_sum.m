@@ -486,25 +486,9 @@ end
 %!   assert (bits (blocked), bits (V / 1.96875));
 %! end
 %
-% Today's calls keep their bits: known values of fBm sums of each module,
-% with lacunarities whose powers are exact (2) and inexact (1.9, 2.1).
-%!test
-%! if exist ("gradnoise") == 3
-%!   x = [0.25 -3.7 12.5 100.125];
-%!   y = [1.5 2.25 -0.75 7];
-%!   z = [0.5 0.5 3.3 -2];
-%!   hex = @(v) cellstr (num2hex (v(:)))';
-%!   assert (hex (noise_fractal_sum (@gradnoise, 6, 2, 0.5, x, y, z)), ...
-%!           {"3fd8cd3afb163449", "3fccc2ff253699cf", "bfd3ff11968449a1", "bf75c67a46e077a7"});
-%!   assert (hex (noise_fractal_sum (@simplex, 4, 1.9, 0.6, x, y)), ...
-%!           {"bfd8786842969696", "3fb8dcbba14b4b4b", "bfcac9fb7cc78786", "3f8c588888000007"});
-%!   assert (hex (noise_fractal_sum (@gradnoise, 5, 2.1, 0.45, x)), ...
-%!           {"3fb20c0ded80bad1", "3fbdaa2b7048b01e", "3fb0916d4d83b7b7", "bfb63a0adcdb83c8"});
-%!   assert (hex (noise_fractal_sum (@(x, y, z) cellnoise (1, x, y, z), 3, 2, 0.5, x, y, z)), ...
-%!           {"3feb28f9f2febdf7", "3ff4b30bf8ff198e", "3feb6204ecea2e69", "3ff0e5ad828c6341"});
-%! end
-%
-% The new kinds and options hold their bits: known values with each module.
+% Known values of each module, kind and option hold their bits. The first
+% four, fBm sums with lacunarities whose powers are exact (2) and inexact
+% (1.9, 2.1), are the bits that the sum gave before it had kinds.
 %!test
 %! if exist ("gradnoise") == 3
 %!   x = [0.25 -3.7 12.5 100.125];
@@ -512,6 +496,14 @@ end
 %!   z = [0.5 0.5 3.3 -2];
 %!   hex = @(v) cellstr (num2hex (v(:)))';
 %!   known = {
+%!     {@gradnoise, 6, 2, 0.5, x, y, z}, ...
+%!     {"3fd8cd3afb163449", "3fccc2ff253699cf", "bfd3ff11968449a1", "bf75c67a46e077a7"}
+%!     {@simplex, 4, 1.9, 0.6, x, y}, ...
+%!     {"bfd8786842969696", "3fb8dcbba14b4b4b", "bfcac9fb7cc78786", "3f8c588888000007"}
+%!     {@gradnoise, 5, 2.1, 0.45, x}, ...
+%!     {"3fb20c0ded80bad1", "3fbdaa2b7048b01e", "3fb0916d4d83b7b7", "bfb63a0adcdb83c8"}
+%!     {@(x, y, z) cellnoise(1, x, y, z), 3, 2, 0.5, x, y, z}, ...
+%!     {"3feb28f9f2febdf7", "3ff4b30bf8ff198e", "3feb6204ecea2e69", "3ff0e5ad828c6341"}
 %!     {@gradnoise, 6, 2, 0.5, x, y, z, "Kind", "ridged"}, ...
 %!     {"3fd8fef7416217b1", "3fdf4722d9c4e6c3", "3fd9954390ea0f67", "3fe8d0348e113461"}
 %!     {@simplex, 5, 2, 0.5, x, y, z, "Kind", "billow"}, ...
