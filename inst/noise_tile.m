@@ -99,6 +99,9 @@ end
 if ~isnumeric(origin) || ~isreal(origin) || numel(origin) ~= 3 || ~all(isfinite(origin))
   refuse('origin', 'ORIGIN must be [x y z], three finite numbers');
 end
+if mod(numel(options), 2) ~= 0
+  refuse('option', 'options come as name/value pairs after PERIOD, or after ORIGIN');
+end
 pixels = double(pixels);
 period = double(period);
 origin = double(origin);
@@ -288,6 +291,7 @@ end
 %!   {@gradnoise, 8, 128, "Frequency", 2}, "period", "PERIOD must not be a multiple of 256"
 %!   {never, 8, 8, "Colour", 1}, "option", "no such option, 'Colour'"
 %!   {never, 8, 8, [0 0 0], "Seed"}, "option", "options come as name/value pairs"
+%!   {never, 8, 8, "Seed"}, "option", "name/value pairs after PERIOD, or after ORIGIN"
 %!   {never, 8, 8, "Seed", 0.5}, "seed", "SEED must be a whole number"
 %!   {never, 8, 8, "Frequency", -1}, "frequency", "FREQUENCY must be a positive"
 %!   {never, 8, 8, "Level", 2}, "level", "neither NOISE nor WARP is @cellnoise"
