@@ -411,6 +411,7 @@ end
 function refuse(argument, message)
 error(['noise:fractal_sum:' argument], 'noise_fractal_sum: %s', message);
 end
+
 % Tests, run by Octave's "test noise_fractal_sum"; MATLAB reads them as
 % comments. A plain function stands in for a noise, so that the sum is
 % checked whether or not the modules are built.
