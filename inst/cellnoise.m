@@ -197,3 +197,26 @@
 %!error <Input 2 must be a noncomplex double array> cellnoise (1, single (1))
 %!error <Input 2 must be a full double array, not sparse> cellnoise (1, sparse (1))
 %!error <Input 3 must be the same size as input 2> cellnoise (1, [1 2], [1; 2])
+%
+% Demos, run by Octave's "demo cellnoise": each draws a picture.
+%!demo
+%! ## F1, the distance to the nearest feature point, 20 units across
+%! [X, Y] = meshgrid (linspace (0, 20, 256));
+%! imagesc (cellnoise (1, X, Y));
+%! axis image off;  colormap (gray (256));
+%! title ("F1 = cellnoise (1, X, Y)");
+%!demo
+%! ## The cells: one grey level per id of the nearest point
+%! [X, Y] = meshgrid (linspace (0, 20, 256));
+%! [~, ID] = cellnoise (1, X, Y);
+%! imagesc (mod (ID, 251));
+%! axis image off;  colormap (gray (256));
+%! title ("[~, ID] = cellnoise (1, X, Y): mod (ID, 251)");
+%!demo
+%! ## F2 - F1: 0 on the borders of the cells, which the plane z = 0 cuts
+%! ## through cells in 3-D (see voronoi_example for borders of even width)
+%! [X, Y] = meshgrid (linspace (0, 20, 256));
+%! D = cellnoise (2, X, Y);
+%! imagesc (D(:,:,2) - D(:,:,1));
+%! axis image off;  colormap (gray (256));
+%! title ("F2 - F1");

@@ -212,3 +212,21 @@
 %!error <Input 1 must be a full double array, not sparse> gradnoise (sparse (1))
 %!error <Input 2 must be the same size as input 1> gradnoise ([1 2], [1; 2])
 %!error <Input 3 must be the same size as input 1> gradnoise ([1 2], [1 2], 3)
+%
+% Demos, run by Octave's "demo gradnoise": each draws a picture.
+%!demo
+%! ## A slice of 3-D gradient noise at z = 0.5, 8 units across
+%! [X, Y] = meshgrid (linspace (0, 8, 256));
+%! imagesc (gradnoise (X, Y, 0.5 + 0 * X));
+%! axis image off;  colormap (gray (256));
+%! title ("gradnoise (X, Y, 0.5 + 0 * X)");
+%!demo
+%! ## Terrain: a fractal sum of six octaves, each twice as fine and half as strong
+%! [X, Y] = meshgrid (linspace (0, 4, 256));
+%! V = zeros (size (X));
+%! for k = 0:5
+%!   V += 0.5^k * gradnoise (2^k * X, 2^k * Y, (k + 0.5) + 0 * X);
+%! end
+%! imagesc (V);
+%! axis image off;  colormap (gray (256));
+%! title ("six octaves of gradnoise");

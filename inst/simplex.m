@@ -215,3 +215,21 @@
 %!error <Input 1 must be a full double array, not sparse> simplex (sparse (1))
 %!error <Input 2 must be the same size as input 1> simplex ([1 2], 1)
 %!error <Input 3 must be the same size as input 1> simplex ([1 2], [1 2], [1; 2])
+%
+% Demos, run by Octave's "demo simplex": each draws a picture.
+%!demo
+%! ## A slice of 3-D simplex noise at z = 0.5, 8 units across
+%! [X, Y] = meshgrid (linspace (0, 8, 256));
+%! imagesc (simplex (X, Y, 0.5 + 0 * X));
+%! axis image off;  colormap (gray (256));
+%! title ("simplex (X, Y, 0.5 + 0 * X)");
+%!demo
+%! ## Clouds: a fractal sum of six octaves, each twice as fine and half as strong
+%! [X, Y] = meshgrid (linspace (0, 4, 256));
+%! V = zeros (size (X));
+%! for k = 0:5
+%!   V += 0.5^k * simplex (2^k * X, 2^k * Y, (k + 0.5) + 0 * X);
+%! end
+%! imagesc (V);
+%! axis image off;  colormap (gray (256));
+%! title ("six octaves of simplex");
