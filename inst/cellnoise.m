@@ -10,6 +10,32 @@
 %   fills all of space. For every sample (X(i), Y(i), Z(i)) CELLNOISE finds
 %   the LEVELS nearest feature points and reports them nearest first.
 %
+%   Example: the distance to the nearest point (F1) and its id, 256 x 256
+%     [X, Y] = meshgrid(linspace(0, 20, 256));
+%     [D, ID] = cellnoise(1, X, Y);           % ID: one number per cell
+%     imwrite(min(D / 2.9, 1), 'f1.png');     % F1 as grey, unclipped
+%
+%   Errors: a bad call is refused before any output is made, with a fixed
+%   message such as 'The maximum number of levels is 5' or
+%   'Input 3 must be the same size as input 2.'. What may surprise:
+%     - single, integer and logical coordinates are refused with
+%       'Input 2 must be a noncomplex double array.': the word that matters
+%       is "double"; convert with double(X).
+%     - a scalar Y or Z is not expanded ('Input 3 must be the same size as
+%       input 2.'): write 0.5 + 0 * X, or repmat(0.5, size(X)).
+%     - LEVELS is truncated toward zero to a 32-bit integer first, and a
+%       value that does not fit (Inf, 1e10, 2^31) or NaN becomes -2^31:
+%       these give 'The number of levels must be > 0', not 'The maximum
+%       number of levels is 5'.
+%     - the limit of a call depends on LEVELS: numel(X) * LEVELS may not
+%       exceed 2147483647, else 'Input 2 has too many elements.'; at
+%       LEVELS 5 that is 429496729 samples (a 20724 x 20724 grid). Cut
+%       larger fields into tiles ("help noise").
+%
+%   The reference follows: the inputs and outputs, the values to expect
+%   (ranges, with the points of their extremes), tiling, other patterns,
+%   non-finite input, memory and time, and more examples.
+%
 %   Inputs:
 %     LEVELS   real double scalar, truncated toward zero: 1 to 5.
 %     X        real full double array of any size, empty included: the x
@@ -77,23 +103,6 @@
 %   beyond about 5.39e9 in magnitude, finds no feature point: every distance
 %   is 2511.616099459999, every id 0 and every offset component NaN.
 %
-%   Errors: a bad call is refused before any output is made, with a fixed
-%   message such as 'The maximum number of levels is 5' or
-%   'Input 3 must be the same size as input 2.'. What may surprise:
-%     - single, integer and logical coordinates are refused with
-%       'Input 2 must be a noncomplex double array.': the word that matters
-%       is "double"; convert with double(X).
-%     - a scalar Y or Z is not expanded ('Input 3 must be the same size as
-%       input 2.'): write 0.5 + 0 * X, or repmat(0.5, size(X)).
-%     - LEVELS is truncated toward zero to a 32-bit integer first, and a
-%       value that does not fit (Inf, 1e10, 2^31) or NaN becomes -2^31:
-%       these give 'The number of levels must be > 0', not 'The maximum
-%       number of levels is 5'.
-%     - the limit of a call depends on LEVELS: numel(X) * LEVELS may not
-%       exceed 2147483647, else 'Input 2 has too many elements.'; at
-%       LEVELS 5 that is 429496729 samples (a 20724 x 20724 grid). Cut
-%       larger fields into tiles ("help noise").
-%
 %   Memory and time: each output holds numel(X) * LEVELS doubles. In Octave
 %   the package's module (an oct-file) holds little more than its outputs at
 %   its peak: plan 8 * numel(X) * LEVELS bytes per output asked for, beyond
@@ -112,13 +121,21 @@
 %     cells = mod(ID(:,:,1), 251) / 250;  % one grey level per cell
 %     imwrite(cells .* min(1, 4 * borders), 'cells.png');
 %
+%   Slices: a picture of the plane z = 0 cuts through cells in 3-D, most
+%   of whose points lie off the plane; each cell of the slice is a convex
+%   polygon. F2 - F1 rises across a border as fast as the in-plane part of
+%   the difference of the unit vectors toward the two points, slowly where
+%   they lie one above the other, so borders drawn from it widen there
+%   into dark wedges. VORONOI_EXAMPLE draws borders of even width from the
+%   offsets DX and DY instead.
+%
 %   Example: two unrelated cell patterns, the second shifted by 1000 units
 %     [X, Y] = meshgrid((0:127) / 8);
 %     [~, A] = cellnoise(1, X, Y);
 %     [~, B] = cellnoise(1, X + 1000, Y + 1000);
 %     assert(isempty(intersect(A(:), B(:))));   % no point in common
 %
-%   See also SIMPLEX, GRADNOISE, NOISE_TILE, NOISE.
+%   See also SIMPLEX, GRADNOISE, NOISE_TILE, NOISE, VORONOI_EXAMPLE.
 
 % Tests, run by Octave's "test cellnoise"; MATLAB reads them as comments.
 %

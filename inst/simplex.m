@@ -11,6 +11,26 @@
 %   rounded to single precision first and the noise is computed in single
 %   precision.
 %
+%   Example: a 256 x 256 picture of the plane z = 0.5, 8 units across
+%     [X, Y] = meshgrid(linspace(0, 8, 256));
+%     V = simplex(X, Y, 0.5 + 0 * X);
+%     imwrite((V - min(V(:))) / (max(V(:)) - min(V(:))), 'slice.png');
+%
+%   Errors: a bad call is refused before any output is made, with a fixed
+%   message such as 'Input 2 must be the same size as input 1.'. What may
+%   surprise:
+%     - single, integer and logical coordinates are refused with
+%       'Input 1 must be a noncomplex double array.': the word that matters
+%       is "double". Convert with double(X); SIMPLEX rounds to single itself.
+%     - a scalar Y or Z is not expanded: write 0.5 + 0 * X, or
+%       repmat(0.5, size(X)).
+%     - one call takes at most 2147483647 samples, else 'Input 1 has too
+%       many elements.'; cut larger fields into tiles ("help noise").
+%
+%   The reference follows: the inputs and outputs, the values to expect
+%   (ranges, with the points of their extremes), tiling, other patterns,
+%   non-finite input, memory and time, and more examples.
+%
 %   Inputs:
 %     X        real full double array of any size, empty included: the x
 %              coordinate of every sample.
@@ -79,17 +99,6 @@
 %   coordinate gives 0, as does a coordinate beyond the single-precision
 %   range (about 3.4e38) or large enough that the skewed lattice position
 %   reaches 2^31 in magnitude (for example 3e9).
-%
-%   Errors: a bad call is refused before any output is made, with a fixed
-%   message such as 'Input 2 must be the same size as input 1.'. What may
-%   surprise:
-%     - single, integer and logical coordinates are refused with
-%       'Input 1 must be a noncomplex double array.': the word that matters
-%       is "double". Convert with double(X); SIMPLEX rounds to single itself.
-%     - a scalar Y or Z is not expanded: write 0.5 + 0 * X, or
-%       repmat(0.5, size(X)).
-%     - one call takes at most 2147483647 samples, else 'Input 1 has too
-%       many elements.'; cut larger fields into tiles ("help noise").
 %
 %   Memory and time: in Octave the package's module (an oct-file) holds
 %   little more than its output at its peak, 8 bytes per sample beyond the
