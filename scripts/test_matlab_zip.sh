@@ -27,10 +27,10 @@ trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
 
 expected="$(for name in cellnoise gradnoise simplex; do
-              printf 'noise/%s.m\nnoise/%s.mexa64\nnoise/%s.mexw64\n' "$name" "$name" "$name"
+              printf 'noise/%s.mexa64\nnoise/%s.mexw64\n' "$name" "$name"
             done
             printf 'noise/%s\n' COPYING Contents.m README.txt
-            (cd inst && ls *.m; cd ../examples && ls *.m) | sed 's|^|noise/|' | sort -u)"
+            (cd inst && ls *.m; cd ../examples && ls *.m) | sed 's|^|noise/|')"
 listed="$(cd "$unpacked" && find . -type f | sed 's|^\./||')"
 if [ "$(LC_ALL=C sort <<< "$listed")" != "$(LC_ALL=C sort <<< "$expected")" ]; then
   echo "zip: the zip holds other files than expected:" >&2
