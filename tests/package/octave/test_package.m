@@ -119,6 +119,15 @@ try
     check(strncmp(which(name{1}), install_folder, numel(install_folder)), ...
           sprintf('%s is not installed with the package', name{1}));
   end
+  % The examples that write pictures run from the package alone.
+  for name = {'voronoi_example', 'fractal_example', 'dimensions_example'}
+    folder = fullfile(work, name{1});
+    mkdir(folder);
+    evalc('files = cellstr(feval(name{1}, folder));');
+    check(all(cellfun(@(f) exist(f, 'file') == 2, files)), ...
+          sprintf('%s from the package wrote no pictures', name{1}));
+  end
+  printf('test_package: the examples run from the package\n');
 
   pkg('unload', 'noise');
   pkg('uninstall', '-local', 'noise');
