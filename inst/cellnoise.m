@@ -92,7 +92,7 @@
 %   no fused multiply-add).
 %
 %   Another pattern: there is no seed; shift the coordinates instead, by a
-%   different amount per pattern, as in the second example: the field does
+%   different amount per pattern, as in the last example: the field does
 %   not repeat, so shifts that differ by more than the window's width give
 %   unrelated cells. Keep |X + shift| far below 5.39e9 (beyond it no point
 %   is found). The shifted pattern is the unshifted one moved exactly when

@@ -95,7 +95,7 @@
 %   throughout, no fused multiply-add).
 %
 %   Another pattern: there is no seed; shift the coordinates instead, by a
-%   different whole number of units per pattern (second example below).
+%   different whole number of units per pattern (the last example).
 %   The lattice hash of a shifted cell has nothing to do with the unshifted
 %   one, so the pattern looks unrelated, as long as the windows of two
 %   patterns do not overlap modulo 256 (shifts that differ by more than the

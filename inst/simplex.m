@@ -78,7 +78,7 @@
 %   and unequal, as in SIMPLEX(X, 0.3 + 0 * X, 0.7 + 0 * X), leave none.
 %
 %   Tiling: SIMPLEX does not repeat along the axes (the skew mixes them).
-%   For a loop, sample a circle (third example below); for a picture that
+%   For a loop, sample a circle (the last example); for a picture that
 %   tiles, NOISE_TILE blends shifted copies: noise_tile(@simplex, 256, 8).
 %
 %   Determinism: SIMPLEX is a pure function of its inputs, with no seed and
@@ -87,13 +87,14 @@
 %   in a fixed order, no fused multiply-add).
 %
 %   Another pattern: there is no seed; shift the coordinates instead, by a
-%   different amount per pattern, as in the second example. The noise does
-%   not repeat, so shifts that differ by more than the window's width give
-%   an unrelated pattern. Coordinates are rounded to single precision, so
-%   keep |X + shift| small: below 1024 the positions are resolved to 2^-13
-%   (1.2e-4) units, at 1e5 only to 0.0078. The shifted pattern is the
-%   unshifted one moved exactly when X + shift is a single-precision number
-%   (X a multiple of 2^-13 and |X + shift| < 1024, say).
+%   different amount per pattern, as in the example of two patterns
+%   below. The noise does not repeat, so shifts that differ by more than
+%   the window's width give an unrelated pattern. Coordinates are rounded
+%   to single precision, so keep |X + shift| small: below 1024 the
+%   positions are resolved to 2^-13 (1.2e-4) units, at 1e5 only to 0.0078.
+%   The shifted pattern is the unshifted one moved exactly when X + shift
+%   is a single-precision number (X a multiple of 2^-13 and
+%   |X + shift| < 1024, say).
 %
 %   Non-finite input: a NaN coordinate gives NaN. Otherwise an infinite
 %   coordinate gives 0, as does a coordinate beyond the single-precision

@@ -55,7 +55,7 @@ if grep -n -E "pkg load|parcellfun|netcellfun|oct-file|Octave 7|In Octave" \
 fi
 grep -q -E "^Oldest MATLAB release" "$unpacked/noise/README.txt" ||
   { echo "zip: README.txt names no oldest MATLAB release" >&2; exit 1; }
-echo "zip: Contents.m lists every function, noise.m is MATLAB's page, README.txt names the oldest release"
+echo "zip: Contents.m lists every function, noise.m is for MATLAB, README.txt names the oldest release"
 
 bash tools/check_module_links.sh "$unpacked"/noise/*.mexa64 "$unpacked"/noise/*.mexw64 |
   sed "s|$unpacked/||; s/^/zip: /"
