@@ -1,5 +1,6 @@
-% Runs every demo of each module (Octave's `demo`, one demo at a time, as
-% `demo name n`) and checks that each draws a picture. The drawing
+% Runs every demo of each module and of the package's other functions
+% (Octave's `demo`, one demo at a time, as `demo name n`) and checks that
+% each draws a picture; every module has one at least. The drawing
 % functions the demos call are stood in for by functions that record what
 % they are given, so that the demos run without a display or a graphics
 % toolkit. Exits with status 1 when a module has no demo or a demo fails,
@@ -36,12 +37,14 @@ status = 0;
 try
   warning('off', 'Octave:shadowed-function');
   addpath(drawing_stand_ins(work));
-  for name = {'cellnoise', 'gradnoise', 'simplex'}
+  modules = {'cellnoise', 'gradnoise', 'simplex'};
+  for name = [modules, {'noise_fractal_sum', 'noise_tile'}]
     name = name{1};
-    check(exist(name) == 3, [name ' is not built']);
+    module = any(strcmp(name, modules));
+    check(exist(name) == 2 + module, [name ' is not on the path']);
     [~, idx] = test(name, 'grabdemo');
-    count = numel(idx) - 1;
-    check(count >= 1, sprintf('%s has no demo', name));
+    count = max(numel(idx) - 1, 0);
+    check(count >= 1 || ~module, sprintf('%s has no demo', name));
     for n = 1:count
       demo_pictures = {};
       shown = evalc(sprintf('demo %s %d', name, n));
