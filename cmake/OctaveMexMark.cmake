@@ -45,7 +45,8 @@ function(noise_octave_mex_soversion mkoctfile out)
   endif()
 
   # The constant is a 32-bit int of the build machine: its four bytes in
-  # the order of that machine.
+  # the order of that machine (which CMake names from 3.20 on; before,
+  # little-endian is taken).
   set(_address "0x${CMAKE_MATCH_2}")
   math(EXPR _end "${_address} + 4" OUTPUT_FORMAT HEXADECIMAL)
   execute_process(COMMAND ${CMAKE_OBJDUMP} -s --start-address=${_address}
