@@ -14,9 +14,10 @@
 #     requires, checked by tools/check_module_links.sh, and build/oct);
 #   - the Octave MEX files that the project's build made on this machine
 #     (given folder, default build/octave): the end-to-end tests, but where
-#     the tree's Octave marks its MEX files (its own CMake build carries the
-#     mark) and these lack the mark, each module must be refused instead,
-#     with Octave's message for a MEX file without it;
+#     the tree's Octave marks its MEX files (its mkoctfile does, as the
+#     configure of its own CMake build finds) and these lack the mark, each
+#     module must be refused instead, with Octave's message for a MEX file
+#     without it;
 #   - the parallel-tiles test with that release's parallel package, in a
 #     network namespace whose only interface is loopback.
 #
@@ -175,7 +176,9 @@ for entry in "${suites[@]}"; do
     echo "== $label: the CMake build made in the tree, both Octave forms"
     if cmake_build_in_tree "$tree" "$work_in_tree/cmake" "$logs/cmake.log"; then
       tree_build="$work_in_tree/cmake/build"
-      has_mex_mark "$tree$tree_build/octave/gradnoise.mex" && tree_marked=yes
+      # Whether this Octave's mkoctfile marks MEX files, as the configure
+      # found; the modules are then held to carry the mark.
+      grep -q '^-- Octave MEX files: marked' "$logs/cmake.log" && tree_marked=yes
       mark_option=()
       [ "$tree_marked" = no ] || mark_option=(--octave-mex-mark)
       bash tools/check_module_links.sh "${mark_option[@]}" "$tree$tree_build"/octave/*.mex |
