@@ -11,7 +11,8 @@
 # own).
 #
 # The package holds DESCRIPTION, COPYING, INDEX, inst/ (the help file of
-# each module, noise_fractal_sum.m, noise_tile.m and the help page noise.m)
+# each module, noise_fractal_sum.m, noise_tile.m, the help page noise.m and
+# the examples of examples/)
 # and src/ (sources.txt, exactly the sources it lists, the headers of their
 # folders and of the vector layer, simd/, the host headers, the Octave host
 # layer and the Makefile). A file that the list names and this tree lacks is
@@ -73,16 +74,26 @@ for folder in $(awk '{ sub("/[^/]*$", "", $2); print $2 }' <<< "$listed" | sort 
   mkdir -p "$package/src/$folder"
   cp "$folder"/*.h "$package/src/$folder/"
 done
-# The functions written in Octave's language, and the help page "noise".
-others=(noise_fractal_sum noise_tile noise)
+# The functions written in Octave's language, and the help page "noise":
+# the other files of inst/.
+others=($(cd inst && ls *.m | LC_ALL=C sort | sed 's/\.m$//' |
+          grep -vxF -f <(printf '%s\n' "${modules[@]}")))
 for name in "${others[@]}"; do
   cp "inst/$name.m" "$package/inst/"
+done
+# The examples, as functions beside the modules: pkg load puts them on the
+# path, so that they run as the README shows.
+examples=($(cd examples && ls *.m | LC_ALL=C sort | sed 's/\.m$//'))
+for name in "${examples[@]}"; do
+  cp "examples/$name.m" "$package/inst/"
 done
 
 {
   echo "noise >> Procedural noise"
   echo "Procedural noise"
   echo " ${modules[*]} ${others[*]}"
+  echo "Examples"
+  echo " ${examples[*]}"
 } > "$package/INDEX"
 
 # The same tree gives the same bytes: fixed order, owner and times.

@@ -15,10 +15,13 @@
 #      without AVX (qemu-x86_64 -cpu qemu64);
 #   8. installs the package in an arm64 Octave and runs the end-to-end tests
 #      there (an arm64 Debian tree under QEMU, kept in a cache folder);
-#   9. installs the package in the Octaves of Debian 11 (6.2) and 13 (9.4)
-#      and runs its test blocks, the end-to-end tests on its modules and on
-#      this build's Octave modules, and the parallel-tiles test there (amd64
-#      Debian trees, kept in the cache folder);
+#   9. installs the package in the Octaves of Debian 11 (6.2), 13 (9.4) and
+#      unstable (11.3) and runs its test blocks, the end-to-end tests on its
+#      modules and on this build's Octave MEX files (in unstable: refused
+#      where they lack the mark that Octave 11 requires), in unstable also on
+#      both Octave forms of the CMake build made there, and the
+#      parallel-tiles test there (amd64 Debian trees, kept in the cache
+#      folder);
 #  10. cross builds for Windows with MinGW-w64 and runs the tests and
 #      kernel_digest under Wine, digests equal to native;
 #  11. writes the MATLAB zip of ready-built modules (scripts/dist.sh), unpacks
@@ -61,7 +64,7 @@ bash scripts/test_no_avx.sh
 step "the package in an arm64 Octave"
 bash scripts/test_arm64_octave.sh
 
-step "the package and this build's modules in the Octaves of Debian 11 and 13"
+step "the package and this build's modules in the Octaves of Debian 11, 13 and unstable"
 bash scripts/test_debian_octave.sh build/octave
 
 step "Windows cross build, tests under Wine"
