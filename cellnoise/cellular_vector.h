@@ -42,8 +42,9 @@
 #endif
 #include <utility>
 
-#include "cellnoise/cellular_variants.h"
+#include "cellnoise/cellular_lanes.h"
 #include "cellnoise/cellular_tables.h"
+#include "cellnoise/cellular_variants.h"
 #include "simd/result_nan.h"
 #include "simd/target.h"
 
@@ -88,7 +89,8 @@ struct AffineStep {
 constexpr AffineStep jumpStep(int steps) {
   AffineStep step{1u, 0u};
   for (int k = 0; k < steps; ++k) {
-    step = {kStateMultiplier * step.multiplier, kStateMultiplier * step.increment + kStateIncrement};
+    step = {kStateMultiplier * step.multiplier,
+            kStateMultiplier * step.increment + kStateIncrement};
   }
   return step;
 }
@@ -243,15 +245,14 @@ struct CubeMaker {
 
   // State `state` of the points p to p + kLanes - 1.
   static I jump(I biasedHash, int state, int p) {
-    return T::add(T::mul(biasedHash, T::loadIndexRun(kPointJumps.multiplier[state] + p)),
-                  T::loadIndexRun(kPointJumps.increment[state] + p));
+    return (biasedHash * T::loadIndex(kPointJumps.multiplier[state] + p)) +
+           T::loadIndex(kPointJumps.increment[state] + p);
   }
 
   // (double(t) + 0.5) * 2^-32 + cube, in that order.
   static V position(I biasedState, V cube) {
-    const V fraction = T::mul(T::add(T::toReal(biasedState), T::set(kBiasedFractionOffset)),
-                              T::set(kFractionScale));
-    return T::add(fraction, cube);
+    const V fraction = (T::toReal(biasedState) + V(kBiasedFractionOffset)) * V(kFractionScale);
+    return fraction + cube;
   }
 
   // The points of cube (cx, cy, cz), whole vectors at a time: lanes past the
@@ -265,10 +266,10 @@ struct CubeMaker {
     // Not kCubePointCount: its std::array operator[] is an inline function,
     // which no variant unit may compile for its instruction set.
     cube->count = kBiasedPointCount.counts[(hash ^ kBias) >> 24];
-    const I biasedHash = T::setIndex(hash ^ kBias);
-    const V cubeX = T::set(static_cast<double>(cx));
-    const V cubeY = T::set(static_cast<double>(cy));
-    const V cubeZ = T::set(static_cast<double>(cz));
+    const I biasedHash = I(hash ^ kBias);
+    const V cubeX = V(static_cast<double>(cx));
+    const V cubeY = V(static_cast<double>(cy));
+    const V cubeZ = V(static_cast<double>(cz));
     for (int p = 0; p < cube->count; p += T::kLanes) {
       T::storeIndex(cube->biasedIds + p, jump(biasedHash, 0, p));
       T::store(cube->x + p, position(jump(biasedHash, 1, p), cubeX));
@@ -279,8 +280,8 @@ struct CubeMaker {
 
   // Inlined, so that a search keeps its lists in registers while the cubes
   // it asks for are already made.
-  NOISE_ALWAYS_INLINE static const CachedCube& find(CubeCache* cache, std::int32_t cx, std::int32_t cy,
-                                std::int32_t cz) {
+  NOISE_ALWAYS_INLINE static const CachedCube& find(CubeCache* cache, std::int32_t cx,
+                                                    std::int32_t cy, std::int32_t cz) {
     CachedCube& cube = cache->slots[CubeCache::slotOf(cx, cy, cz)];
     if (cube.cx != cx || cube.cy != cy || cube.cz != cz) make(cx, cy, cz, &cube);
     return cube;
@@ -347,29 +348,27 @@ struct LaneSearch {
   V upperX, upperY, upperZ;        // H = (1 - f) * (1 - f)
   V distances[kLevels];            // squared, non-decreasing
   V tags[kLevels];
-  CubeCache* cache;                // the block's cubes
-  bool inOrder;                    // slots run on by one from slots[0]
+  CubeCache* cache;  // the block's cubes
+  bool inOrder;      // slots run on by one from slots[0]
 
-  static I next(I state) {
-    return T::add(T::mul(state, T::setIndex(kStateMultiplier)), T::setIndex(kStateIncrement));
-  }
+  static I next(I state) { return (state * I(kStateMultiplier)) + I(kStateIncrement); }
 
   // nextState applied `steps` times.
   static I jump(I state, int steps) {
-    return T::add(T::mul(state, T::loadIndex(kRepeatedJumps.jumps[steps].multiplier.lanes)),
-                    T::loadIndex(kRepeatedJumps.jumps[steps].increment.lanes));
+    return (state * T::loadRepeated(kRepeatedJumps.jumps[steps].multiplier.lanes)) +
+           T::loadRepeated(kRepeatedJumps.jumps[steps].increment.lanes);
   }
 
   // ((double(s) + 0.5) * 2^-32 + cube) - sample, in that order.
   static V offset(I biasedState, V cube, V sample) {
-    return T::sub(CubeMaker<T>::position(biasedState, cube), sample);
+    return CubeMaker<T>::position(biasedState, cube) - sample;
   }
 
   // Lanes whose inactive mask is set see a NaN squared distance, which no
   // comparison accepts.
   void merge(V squared, V tag) {
     V greater[kLevels];
-    greater[kLevels - 1] = T::greater(distances[kLevels - 1], squared);
+    greater[kLevels - 1] = distances[kLevels - 1] > squared;
     // Once the lists are full most candidates are too far for every lane;
     // with one level the blends cost less than the test.
     if (kLevels > 1 && T::none(greater[kLevels - 1])) return;
@@ -378,8 +377,8 @@ struct LaneSearch {
     // tail: entry k moves to k + 1 where entry k is farther, and the
     // candidate lands on the first farther entry, behind every equal one.
     shiftLevels(squared, tag, greater, std::make_index_sequence<kLevels - 1>());
-    distances[0] = T::ifThenElse(greater[0], squared, distances[0]);
-    tags[0] = T::ifThenElse(greater[0], tag, tags[0]);
+    distances[0] = select(greater[0], squared, distances[0]);
+    tags[0] = select(greater[0], tag, tags[0]);
   }
 
   // The merge's steps level by level, written out by the compiler (a loop
@@ -387,18 +386,19 @@ struct LaneSearch {
   template <std::size_t... kK>
   NOISE_ALWAYS_INLINE void compareLevels([[maybe_unused]] V squared, [[maybe_unused]] V* greater,
                                          std::index_sequence<kK...>) const {
-    ((greater[kK] = T::greater(distances[kK], squared)), ...);
+    ((greater[kK] = (distances[kK] > squared)), ...);
   }
   template <int kK>
   NOISE_ALWAYS_INLINE void shiftLevel(V squared, V tag, const V* greater) {
-    distances[kK] = T::ifThenElse(greater[kK], T::ifThenElse(greater[kK - 1], distances[kK - 1], squared),
-                                  distances[kK]);
-    tags[kK] = T::ifThenElse(greater[kK], T::ifThenElse(greater[kK - 1], tags[kK - 1], tag), tags[kK]);
+    distances[kK] =
+        select(greater[kK], select(greater[kK - 1], distances[kK - 1], squared), distances[kK]);
+    tags[kK] = select(greater[kK], select(greater[kK - 1], tags[kK - 1], tag), tags[kK]);
   }
   // Levels kLevels - 1 down to 1.
   template <std::size_t... kK>
   NOISE_ALWAYS_INLINE void shiftLevels([[maybe_unused]] V squared, [[maybe_unused]] V tag,
-                                       [[maybe_unused]] const V* greater, std::index_sequence<kK...>) {
+                                       [[maybe_unused]] const V* greater,
+                                       std::index_sequence<kK...>) {
     (shiftLevel<kLevels - 1 - static_cast<int>(kK)>(squared, tag, greater), ...);
   }
 
@@ -407,12 +407,12 @@ struct LaneSearch {
   NOISE_ALWAYS_INLINE void addCube(I biasedHash, V cubeXd, V cubeYd, V cubeZd, V active,
                                    std::uint64_t steps) {
     // Lanes left out count no points.
-    const V counts = T::bitAnd(T::toReal(T::lookupTop8(kBiasedPointCount.counts, biasedHash)), active);
+    const V counts = T::toReal(lookupTop8<T>(kBiasedPointCount.counts, biasedHash)) & active;
     // Point p's id is the hash stepped 1 + 4p times; its coordinates take
     // the three states after it.
-    V pointIndex = T::zero();
-    for (int point = 0; point < 5; ++point, pointIndex = T::add(pointIndex, T::set(1.0))) {
-      const V idle = T::greaterEqual(pointIndex, counts);
+    V pointIndex = V(0.0);
+    for (int point = 0; point < 5; ++point, pointIndex = (pointIndex + V(1.0))) {
+      const V idle = (pointIndex >= counts);
       if (T::all(idle)) break;
       const I id = jump(biasedHash, 1 + 4 * point);
       const I stateX = jump(biasedHash, 2 + 4 * point);
@@ -421,8 +421,8 @@ struct LaneSearch {
       const V dx = offset(stateX, cubeXd, sx);
       const V dy = offset(stateY, cubeYd, sy);
       const V dz = offset(stateZ, cubeZd, sz);
-      const V squared = T::add(T::add(T::mul(dx, dx), T::mul(dy, dy)), T::mul(dz, dz));
-      merge(T::bitOr(squared, idle), T::tag(id, steps));
+      const V squared = ((dx * dx) + (dy * dy)) + (dz * dz);
+      merge((squared | idle), tag<T>(id, steps));
     }
   }
 
@@ -432,20 +432,20 @@ struct LaneSearch {
   NOISE_ALWAYS_INLINE void addSharedCube(std::int32_t cx, std::int32_t cy, std::int32_t cz,
                                          V active, std::uint64_t steps) {
     const CachedCube& cube = CubeMaker<T>::find(cache, cx, cy, cz);
-    const V idle = T::equal(active, T::zero());
+    const V idle = active == V(0.0);
     for (int point = 0; point < cube.count; ++point) {
-      const V dx = T::sub(T::set(cube.x[point]), sx);
-      const V dy = T::sub(T::set(cube.y[point]), sy);
-      const V dz = T::sub(T::set(cube.z[point]), sz);
-      const V squared = T::add(T::add(T::mul(dx, dx), T::mul(dy, dy)), T::mul(dz, dz));
-      merge(T::bitOr(squared, idle), T::tag(T::setIndex(cube.biasedIds[point]), steps));
+      const V dx = V(cube.x[point]) - sx;
+      const V dy = V(cube.y[point]) - sy;
+      const V dz = V(cube.z[point]) - sz;
+      const V squared = ((dx * dx) + (dy * dy)) + (dz * dz);
+      merge((squared | idle), tag<T>(I(cube.biasedIds[point]), steps));
     }
   }
 
   static V rebuildCube(V tag, int axis, const V cube[3]) {
-    const V minus = T::fieldEquals(tag, axisField(axis), axisValue(axis, -1));
-    const V plus = T::fieldEquals(tag, axisField(axis), axisValue(axis, 1));
-    return T::ifThenElse(plus, cube[2], T::ifThenElse(minus, cube[0], cube[1]));
+    const V minus = fieldEquals<T>(tag, axisField(axis), axisValue(axis, -1));
+    const V plus = fieldEquals<T>(tag, axisField(axis), axisValue(axis, 1));
+    return select(plus, cube[2], select(minus, cube[0], cube[1]));
   }
 
   // The face bound of one axis of a neighbour: L below, H above.
@@ -464,11 +464,11 @@ struct LaneSearch {
       return face<kZ>(lowerZ, upperZ);
     } else if constexpr (kX == 0) {
       const V y = face<kY>(lowerY, upperY);
-      return kZ == 0 ? y : T::add(y, face<kZ>(lowerZ, upperZ));
+      return kZ == 0 ? y : (y + face<kZ>(lowerZ, upperZ));
     } else {
       V sum = face<kX>(lowerX, upperX);
-      if constexpr (kY != 0) sum = T::add(sum, face<kY>(lowerY, upperY));
-      if constexpr (kZ != 0) sum = T::add(sum, face<kZ>(lowerZ, upperZ));
+      if constexpr (kY != 0) sum = sum + face<kY>(lowerY, upperY);
+      if constexpr (kZ != 0) sum = sum + face<kZ>(lowerZ, upperZ);
       return sum;
     }
   }
@@ -483,13 +483,13 @@ struct LaneSearch {
   // The home cube, then each neighbour that some lane needs, each cube's
   // points made for the lanes.
   NOISE_ALWAYS_INLINE void searchCubes(const V bounds[26]) {
-    addCube(homeHash, cubeX[1], cubeY[1], cubeZ[1], T::allLanes(), stepBits(0, 0, 0));
+    addCube(homeHash, cubeX[1], cubeY[1], cubeZ[1], allLanes<T>(), stepBits(0, 0, 0));
     const auto visit = [&](int n) NOISE_ALWAYS_INLINE_LAMBDA {
       // The last entry is read anew: it only shrinks as cubes add points.
-      const V active = T::greater(distances[kLevels - 1], bounds[n]);
+      const V active = distances[kLevels - 1] > bounds[n];
       if (T::none(active)) return;
       const Neighbour& step = kNeighbours.of[n];
-      addCube(T::add(homeHash, T::loadIndex(step.hashStep.lanes)), cubeX[step.x + 1],
+      addCube((homeHash + T::loadRepeated(step.hashStep.lanes)), cubeX[step.x + 1],
               cubeY[step.y + 1], cubeZ[step.z + 1], active, step.tagBits);
     };
     // At one level the lists shrink fast, and the tests as they come skip
@@ -499,7 +499,8 @@ struct LaneSearch {
       return;
     }
     for (int n = 0; n < 6; ++n) visit(n);
-    for (std::uint32_t left = neededAfterFaces(bounds, T::allLanes()); left != 0; left &= left - 1) {
+    for (std::uint32_t left = neededAfterFaces(bounds, allLanes<T>()); left != 0;
+         left &= left - 1) {
       visit(lowestSetBit(left));
     }
   }
@@ -511,7 +512,7 @@ struct LaneSearch {
   NOISE_ALWAYS_INLINE std::uint32_t neededAfterFaces(const V bounds[26], V group) const {
     std::uint32_t needed = 0;
     for (int n = 6; n < 26; ++n) {
-      const bool some = !T::none(T::bitAnd(group, T::greater(distances[kLevels - 1], bounds[n])));
+      const bool some = !T::none((group & (distances[kLevels - 1] > bounds[n])));
       needed |= static_cast<std::uint32_t>(some) << n;
     }
     return needed;
@@ -525,14 +526,15 @@ struct LaneSearch {
                                              std::int32_t cy, std::int32_t cz) {
     addSharedCube(cx, cy, cz, group, stepBits(0, 0, 0));
     const auto visit = [&](int n) NOISE_ALWAYS_INLINE_LAMBDA {
-      const V active = T::bitAnd(group, T::greater(distances[kLevels - 1], bounds[n]));
+      const V active = group & (distances[kLevels - 1] > bounds[n]);
       if (T::none(active)) return;
       const Neighbour& step = kNeighbours.of[n];
       // 32-bit wrap-around, as the plain search steps.
-      addSharedCube(static_cast<std::int32_t>(static_cast<std::uint32_t>(cx) + std::uint32_t(step.x)),
-                    static_cast<std::int32_t>(static_cast<std::uint32_t>(cy) + std::uint32_t(step.y)),
-                    static_cast<std::int32_t>(static_cast<std::uint32_t>(cz) + std::uint32_t(step.z)),
-                    active, step.tagBits);
+      addSharedCube(
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(cx) + std::uint32_t(step.x)),
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(cy) + std::uint32_t(step.y)),
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(cz) + std::uint32_t(step.z)), active,
+          step.tagBits);
     };
     // At one level the lists shrink fast, and the tests as they come skip
     // more than a word of the cubes still needed saves.
@@ -565,24 +567,23 @@ struct LaneSearch {
                                                      const double* sample, int order,
                                                      V* squaredBest, V* orderBest) {
     const std::int32_t count = kBiasedPointCount.counts[biasedHash >> 24];
-    const I hash = T::setIndex(biasedHash);
-    const V cubeXv = T::set(*cubeXd);
-    const V cubeYv = T::set(*cubeYd);
-    const V cubeZv = T::set(*cubeZd);
-    const V sampleX = T::set(sample[0]);
-    const V sampleY = T::set(sample[1]);
-    const V sampleZ = T::set(sample[2]);
+    const I hash = I(biasedHash);
+    const V cubeXv = V(*cubeXd);
+    const V cubeYv = V(*cubeYd);
+    const V cubeZv = V(*cubeZd);
+    const V sampleX = V(sample[0]);
+    const V sampleY = V(sample[1]);
+    const V sampleZ = V(sample[2]);
     V squaredLeast = *squaredBest;
     V orderLeast = *orderBest;
     const auto add = [&](int p) {
-      const V dx = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 1, p), cubeXv), sampleX);
-      const V dy = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 2, p), cubeYv), sampleY);
-      const V dz = T::sub(CubeMaker<T>::position(CubeMaker<T>::jump(hash, 3, p), cubeZv), sampleZ);
-      const V squared = T::add(T::add(T::add(T::mul(dx, dx), T::mul(dy, dy)), T::mul(dz, dz)),
-                               T::load(kAbsent.penalty[count] + p));
-      const V closer = T::greater(squaredLeast, squared);
-      squaredLeast = T::ifThenElse(closer, squared, squaredLeast);
-      orderLeast = T::ifThenElse(closer, T::load(kSearchOrder.places[order] + p), orderLeast);
+      const V dx = CubeMaker<T>::position(CubeMaker<T>::jump(hash, 1, p), cubeXv) - sampleX;
+      const V dy = CubeMaker<T>::position(CubeMaker<T>::jump(hash, 2, p), cubeYv) - sampleY;
+      const V dz = CubeMaker<T>::position(CubeMaker<T>::jump(hash, 3, p), cubeZv) - sampleZ;
+      const V squared = (((dx * dx) + (dy * dy)) + (dz * dz)) + T::load(kAbsent.penalty[count] + p);
+      const V closer = squaredLeast > squared;
+      squaredLeast = select(closer, squared, squaredLeast);
+      orderLeast = select(closer, T::load(kSearchOrder.places[order] + p), orderLeast);
     };
     // The first vector of points is made also for an empty cube, whose
     // lanes are all absent: most cubes need that one vector only.
@@ -640,8 +641,8 @@ struct LaneSearch {
     V squaredBest[T::kLanes];
     V orderBest[T::kLanes];
     for (int j = 0; j < T::kLanes; ++j) {
-      squaredBest[j] = T::set(kFarSquaredDistance);
-      orderBest[j] = T::zero();
+      squaredBest[j] = V(kFarSquaredDistance);
+      orderBest[j] = V(0.0);
       addCubeAcrossLanes(hashes[j], &cubes[0][1][j], &cubes[1][1][j], &cubes[2][1][j], samples[j],
                          0, &squaredBest[j], &orderBest[j]);
     }
@@ -656,7 +657,7 @@ struct LaneSearch {
       bool fresh;  // the lanes' minimum taken anew before the stage
     };
     constexpr Stage kStages[3] = {{0, 6, true}, {6, 18, true}, {18, 26, false}};
-    V threshold = T::zero();
+    V threshold = V(0.0);
     for (const Stage& stage : kStages) {
       if (stage.fresh) {
         alignas(32) double thresholds[T::kLanes];
@@ -665,7 +666,7 @@ struct LaneSearch {
       }
       int needs[12];  // lane masks; a stage has at most twelve neighbours
       for (int n = stage.first; n < stage.end; ++n) {
-        needs[n - stage.first] = T::bits(T::greater(threshold, bounds[n]));
+        needs[n - stage.first] = T::bits(threshold > bounds[n]);
       }
       for (int first = 0; first < T::kLanes; first += kWordLanes) {
         std::uint64_t wanted = 0;
@@ -680,8 +681,8 @@ struct LaneSearch {
           const int n = stage.first + (bit & 15);
           const Neighbour& step = kNeighbours.of[n];
           addCubeAcrossLanes(hashes[j] + step.hashStep.lanes[0], &cubes[0][step.x + 1][j],
-                             &cubes[1][step.y + 1][j], &cubes[2][step.z + 1][j], samples[j],
-                             n + 1, &squaredBest[j], &orderBest[j]);
+                             &cubes[1][step.y + 1][j], &cubes[2][step.z + 1][j], samples[j], n + 1,
+                             &squaredBest[j], &orderBest[j]);
         }
       }
     }
@@ -693,8 +694,8 @@ struct LaneSearch {
     alignas(32) std::uint32_t ids[T::kLanes] = {};
     for (int j = 0; j < T::kLanes; ++j) {
       const double least = smallest(squaredBest[j]);
-      const V tied = T::equal(squaredBest[j], T::set(least));
-      const double firstOrder = smallest(T::ifThenElse(tied, orderBest[j], T::set(1024.0)));
+      const V tied = squaredBest[j] == V(least);
+      const double firstOrder = smallest(select(tied, orderBest[j], V(1024.0)));
       const int order = static_cast<int>(firstOrder);
       const int cube = order >> 3;
       const int point = order & 7;
@@ -708,7 +709,7 @@ struct LaneSearch {
       const AffineStep& jump = kJumpSteps.steps[1 + 4 * point];
       ids[j] = jump.multiplier * hash + jump.increment;
     }
-    store(0, slots, block, T::load(squared), T::loadIndexRun(ids), T::load(winnerCubes[0]),
+    store(0, slots, block, T::load(squared), T::loadIndex(ids), T::load(winnerCubes[0]),
           T::load(winnerCubes[1]), T::load(winnerCubes[2]));
   }
 
@@ -716,19 +717,19 @@ struct LaneSearch {
   // the cube of the point, from which its offset is made again.
   void store(int k, const std::int32_t* slots, CellularBlock* block, V squared, I biasedId,
              V pointCubeX, V pointCubeY, V pointCubeZ) {
-    const V unfilled = T::equal(squared, T::set(kFarSquaredDistance));
+    const V unfilled = squared == V(kFarSquaredDistance);
     // An entry no point fills keeps the far distance, id 0 and NaN offsets.
-    const I id = T::lowWords(T::ifThenElse(unfilled, T::tag(T::setIndex(kBias), 0), T::tag(biasedId, 0)));
+    const I id = lowWords<T>(select(unfilled, tag<T>(I(kBias), 0), tag<T>(biasedId, 0)));
     const I stateX = next(id);
     const I stateY = next(stateX);
     const I stateZ = next(stateY);
     const V notANumber = T::setBits(kResultNaNBits);
-    const V inverse = T::set(kInverseDensityAdjustment);
-    const V dx = T::ifThenElse(unfilled, notANumber, offset(stateX, pointCubeX, sx));
-    const V dy = T::ifThenElse(unfilled, notANumber, offset(stateY, pointCubeY, sy));
-    const V dz = T::ifThenElse(unfilled, notANumber, offset(stateZ, pointCubeZ, sz));
-    scatter(block->distances[k], slots, T::mul(T::sqrt(squared), inverse));
-    const I unbiased = T::bitXor(id, T::setIndex(kBias));
+    const V inverse = V(kInverseDensityAdjustment);
+    const V dx = select(unfilled, notANumber, offset(stateX, pointCubeX, sx));
+    const V dy = select(unfilled, notANumber, offset(stateY, pointCubeY, sy));
+    const V dz = select(unfilled, notANumber, offset(stateZ, pointCubeZ, sz));
+    scatter(block->distances[k], slots, (sqrt(squared) * inverse));
+    const I unbiased = id ^ I(kBias);
     if (inOrder) {
       T::storeIndex(block->featureIds[k] + slots[0], unbiased);
     } else {
@@ -736,9 +737,9 @@ struct LaneSearch {
       T::storeIndex(ids, unbiased);
       for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][slots[j]] = ids[j];
     }
-    scatter(block->offsetX[k], slots, T::mul(dx, inverse));
-    scatter(block->offsetY[k], slots, T::mul(dy, inverse));
-    scatter(block->offsetZ[k], slots, T::mul(dz, inverse));
+    scatter(block->offsetX[k], slots, (dx * inverse));
+    scatter(block->offsetY[k], slots, (dy * inverse));
+    scatter(block->offsetZ[k], slots, (dz * inverse));
   }
 
   // Stores lane j's result at block index slots[j]: one vector store where
@@ -757,47 +758,46 @@ struct LaneSearch {
   // the block indices in slots.
   void run(const double* xs, const double* ys, const double* zs, const std::int32_t* slots,
            CellularBlock* block) {
-    sx = T::mul(T::set(kDensityAdjustment), T::load(xs));
-    sy = T::mul(T::set(kDensityAdjustment), T::load(ys));
-    sz = T::mul(T::set(kDensityAdjustment), T::load(zs));
+    sx = V(kDensityAdjustment) * T::load(xs);
+    sy = V(kDensityAdjustment) * T::load(ys);
+    sz = V(kDensityAdjustment) * T::load(zs);
     const I cx = T::floorIndex(sx);
     const I cy = T::floorIndex(sy);
     const I cz = T::floorIndex(sz);
-    const I minusOne = T::setIndex(0xFFFFFFFFu);
-    const I plusOne = T::setIndex(1u);
-    cubeX[0] = T::toReal(T::add(cx, minusOne));
+    const I minusOne = I(0xFFFFFFFFu);
+    const I plusOne = I(1u);
+    cubeX[0] = T::toReal(cx + minusOne);
     cubeX[1] = T::toReal(cx);
-    cubeX[2] = T::toReal(T::add(cx, plusOne));
-    cubeY[0] = T::toReal(T::add(cy, minusOne));
+    cubeX[2] = T::toReal(cx + plusOne);
+    cubeY[0] = T::toReal(cy + minusOne);
     cubeY[1] = T::toReal(cy);
-    cubeY[2] = T::toReal(T::add(cy, plusOne));
-    cubeZ[0] = T::toReal(T::add(cz, minusOne));
+    cubeY[2] = T::toReal(cy + plusOne);
+    cubeZ[0] = T::toReal(cz + minusOne);
     cubeZ[1] = T::toReal(cz);
-    cubeZ[2] = T::toReal(T::add(cz, plusOne));
-    homeHash = T::add(T::add(T::add(T::mul(cx, T::setIndex(kHashMultiplierX)),
-                                          T::mul(cy, T::setIndex(kHashMultiplierY))),
-                                 T::mul(cz, T::setIndex(kHashMultiplierZ))),
-                        T::setIndex(kBias));
+    cubeZ[2] = T::toReal(cz + plusOne);
+    homeHash =
+        (((cx * I(kHashMultiplierX)) + (cy * I(kHashMultiplierY))) + (cz * I(kHashMultiplierZ))) +
+        I(kBias);
 
-    const V one = T::set(1.0);
-    const V fx = T::sub(sx, cubeX[1]);
-    const V fy = T::sub(sy, cubeY[1]);
-    const V fz = T::sub(sz, cubeZ[1]);
-    const V rx = T::sub(one, fx);
-    const V ry = T::sub(one, fy);
-    const V rz = T::sub(one, fz);
-    lowerX = T::mul(fx, fx);
-    lowerY = T::mul(fy, fy);
-    lowerZ = T::mul(fz, fz);
-    upperX = T::mul(rx, rx);
-    upperY = T::mul(ry, ry);
-    upperZ = T::mul(rz, rz);
+    const V one = V(1.0);
+    const V fx = sx - cubeX[1];
+    const V fy = sy - cubeY[1];
+    const V fz = sz - cubeZ[1];
+    const V rx = one - fx;
+    const V ry = one - fy;
+    const V rz = one - fz;
+    lowerX = fx * fx;
+    lowerY = fy * fy;
+    lowerZ = fz * fz;
+    upperX = rx * rx;
+    upperY = ry * ry;
+    upperZ = rz * rz;
 
     // An entry no point fills keeps the far distance and a tag whose id
     // comes out as 0.
-    const V emptyTag = T::tag(T::setIndex(kBias), 0);
+    const V emptyTag = tag<T>(I(kBias), 0);
     for (int k = 0; k < kLevels; ++k) {
-      distances[k] = T::set(kFarSquaredDistance);
+      distances[k] = V(kFarSquaredDistance);
       tags[k] = emptyTag;
     }
 
@@ -810,9 +810,8 @@ struct LaneSearch {
     T::store(home[1], cubeY[1]);
     T::store(home[2], cubeZ[1]);
     const auto sameCubeAs = [&](int lane) {
-      return T::bitAnd(T::bitAnd(T::equal(cubeX[1], T::set(home[0][lane])),
-                                 T::equal(cubeY[1], T::set(home[1][lane]))),
-                       T::equal(cubeZ[1], T::set(home[2][lane])));
+      return ((cubeX[1] == V(home[0][lane])) & (cubeY[1] == V(home[1][lane]))) &
+             (cubeZ[1] == V(home[2][lane]));
     };
     const auto searchGroup = [&](V group, int lane) {
       searchSharedCubes(bounds, group, static_cast<std::int32_t>(home[0][lane]),
@@ -842,7 +841,7 @@ struct LaneSearch {
     }
 
     for (int k = 0; k < kLevels; ++k) {
-      store(k, slots, block, distances[k], T::lowWords(tags[k]), rebuildCube(tags[k], 0, cubeX),
+      store(k, slots, block, distances[k], lowWords<T>(tags[k]), rebuildCube(tags[k], 0, cubeX),
             rebuildCube(tags[k], 1, cubeY), rebuildCube(tags[k], 2, cubeZ));
     }
   }
@@ -854,16 +853,17 @@ struct LaneSearch {
 // share one home cube.
 template <class T>
 int octants(const double* xs, const double* ys, const double* zs, std::int32_t i, bool* oneCube) {
-  const V3<T> s = {T::mul(T::set(kDensityAdjustment), T::load(xs + i)),
-                   T::mul(T::set(kDensityAdjustment), ys != nullptr ? T::load(ys + i) : T::zero()),
-                   T::mul(T::set(kDensityAdjustment), zs != nullptr ? T::load(zs + i) : T::zero())};
+  using V = typename T::Real;
+  const V3<T> s = {kDensityAdjustment * T::load(xs + i),
+                   kDensityAdjustment * (ys != nullptr ? T::load(ys + i) : V(0.0)),
+                   kDensityAdjustment * (zs != nullptr ? T::load(zs + i) : V(0.0))};
   int codes = 0;
   *oneCube = true;
   for (int axis = 0; axis < 3; ++axis) {
     const typename T::Real cube = T::toReal(T::floorIndex(s.v[axis]));
-    const typename T::Real fraction = T::sub(s.v[axis], cube);
-    codes |= T::bits(T::greaterEqual(fraction, T::set(0.5))) << (axis * T::kLanes);
-    *oneCube = *oneCube && T::uniform(cube);
+    const typename T::Real fraction = s.v[axis] - cube;
+    codes |= T::bits((fraction >= V(0.5))) << (axis * T::kLanes);
+    *oneCube = *oneCube && uniform<T>(cube);
   }
   return codes;
 }
@@ -916,7 +916,8 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
     search.inOrder = inOrder;
     search.run(sortedX + i, sortedY + i, sortedZ + i, slots + i, block);
   }
-  for (std::int32_t i = vectorCount; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
+  for (std::int32_t i = vectorCount; i < count; ++i)
+    cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
 }
 
 template <class T>
