@@ -11,11 +11,15 @@
 //                sqrt(v) is the correctly rounded root;
 //   T::Index     kLanes 32-bit integers, in the register layout T chooses,
 //                with + - * (the low 32 bits of the product) & | ^;
-//   T::Wide      (double lanes) kLanes 64-bit integers, with & | ^;
-// and static functions: loads and stores of each type, conversions
-// (truncate, toReal, floorIndex, widen, narrow), reinterpretations (asReal,
-// asWide, asIndex), shifts, gathers, selections by a sign or by one bit, and
-// the reductions of a mask (none, all, bits). A scalar converts to a vector
+//   T::Wide      (double lanes) kLanes 64-bit integers, with & | ^ and ==
+//                (a mask of 64-bit lanes);
+// and static functions: loads and stores of each type, setBits,
+// truncate and toReal, the reinterpretations asReal and asWide or asIndex,
+// selectBySign and selectByBit, and the reductions of a mask (bits, none,
+// all). Double lanes add floorIndex, widen, narrow, gather, firstLane and
+// loadRepeated; float lanes add the double-precision steps of the simplex
+// kernel (loadRounded, storeWidened, mulInDouble, addInDoubleAt). Shifts by
+// a constant are shiftLeft<k> and shiftRight<k>. A scalar converts to a vector
 // of it in every lane, so 1.0 - f reads as it does for doubles.
 //
 // Each operator is one rounded IEEE 754 operation on every lane, as the
