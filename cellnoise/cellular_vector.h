@@ -31,8 +31,25 @@
 #include "cellnoise/cellular_single_level_search.h"
 #include "cellnoise/cellular_variants.h"
 
+// A function kept out of its callers.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define NOISE_NEVER_INLINE __declspec(noinline)
+#else
+#define NOISE_NEVER_INLINE __attribute__((noinline))
+#endif
+
 namespace noise {
 namespace {
+
+// The per-lane search and its stores, a function of its own: inlined into
+// searchVector, whose other searches need other registers, it ran 7 %
+// slower with SSE2 on random input at five levels (the same instructions,
+// more of its values kept on the stack).
+template <class T, int kLevels>
+NOISE_NEVER_INLINE void searchCubesApart(LaneSearch<T, kLevels>* search, const Destination& to) {
+  search->searchCubes();
+  storeLists<T, kLevels>(to, search->samples, search->lists);
+}
 
 // One vector: the samples at xs, ys and zs, their results to `to`.
 template <class T, int kLevels>
@@ -62,12 +79,15 @@ void searchVector(const double* xs, const double* ys, const double* zs, const De
   const V first = sameCubeAs(0);
   const int firstBits = T::bits(first);
   constexpr int kAllBits = (1 << T::kLanes) - 1;
+  const auto store = [&]() NOISE_ALWAYS_INLINE_LAMBDA {
+    storeLists<T, kLevels>(to, samples, search.lists);
+  };
   if (firstBits == kAllBits) {
     cache->prepare();
     searchGroup(first, 0);
+    store();
   } else if constexpr (kLevels == 1) {
     searchEachSample<T>(samples, to);
-    return;
   } else {
     int other = 0;
     while ((firstBits >> other & 1) != 0) ++other;
@@ -76,11 +96,11 @@ void searchVector(const double* xs, const double* ys, const double* zs, const De
       cache->prepare();
       searchGroup(first, 0);
       searchGroup(second, other);
+      store();
     } else {
-      search.searchCubes();
+      searchCubesApart(&search, to);
     }
   }
-  storeLists<T, kLevels>(to, samples, search.lists);
 }
 
 template <class T, int kLevels>
