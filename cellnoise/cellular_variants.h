@@ -7,10 +7,10 @@
 // NaN offsets). Levels beyond the requested count are left untouched.
 //
 // The variants compute the same bits: a plain one that calls cellularNoise
-// per sample, and SSE2, AVX2, AVX-512 and NEON ones that evaluate two or
-// four samples at once (each lane with its own home cube, its own pruning
-// and its own ranked lists) and hand a tail shorter than a vector to
-// cellularNoise.
+// per sample, and SSE2, AVX2, AVX-512 and NEON ones that evaluate one sample
+// per lane of a vector (each lane with its own home cube, its own pruning
+// and its own ranked lists, cellular_vector.h) and hand a tail shorter than
+// a vector to cellularNoise.
 // cellularBlockKernelFor gives a variant's kernel (null where this kernel
 // lacks the variant or the target does not build it; the caller makes sure
 // the processor runs it), cellularBlockVariant the widest variant that this
