@@ -92,6 +92,27 @@ constexpr GradientPicks singlePicks() {
 
 constexpr GradientPicks kGradientPicks = singlePicks();
 
+// The picks of kPermutation[n] for n from 0 to 255 as four-bit entries,
+// eight to a 32-bit word, for lanes that look a table up in registers:
+// entry n in word n >> 3, bits 28 - 4 (n & 7) to 31 - 4 (n & 7). Moved to
+// the top of a lane, an entry's fields lie at kNibbleBits.
+constexpr PickBits kNibbleBits = {31, 28, 30, 29};
+
+struct PickNibbles {
+  alignas(64) std::uint32_t words[32];
+};
+
+constexpr PickNibbles pickNibbles() {
+  PickNibbles table{};
+  for (int n = 0; n < 256; ++n) {
+    const std::uint32_t top = pickBits<std::uint32_t>(gradientPick(kPermutation[n]), kNibbleBits);
+    table.words[n >> 3] |= (top >> 28) << (28 - 4 * (n & 7));
+  }
+  return table;
+}
+
+constexpr PickNibbles kPickNibbles = pickNibbles();
+
 // gradientDot as a + b over lanes V whose integer lanes Bits hold picks,
 // with kTopBit the lanes' top bit (63 or 31) and signBit that bit alone.
 template <typename V, int kTopBit>

@@ -11,7 +11,9 @@
 //     bits of kGradientPicks (gradient_picks.h), and a corner outside its
 //     radius contributes +0 by a mask;
 //   - the hash chain by scalar table reads, which cost less than gathers
-//     and overlap with the vector arithmetic of earlier samples;
+//     and overlap with the vector arithmetic of earlier samples; lanes that
+//     look up a table in registers take the x level of corners 1 and 2
+//     there instead (see xLevelInLanes);
 //   - every NaN result, from a NaN coordinate or from infinities, becomes
 //     the plain kernel's one NaN by a final blend.
 // The tail shorter than a vector goes to the plain kernel.
@@ -20,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "gradient/block_runner.h"
 #include "gradient/gradient_picks.h"
@@ -33,6 +36,14 @@ namespace {
 
 constexpr std::uint32_t kSignBit = 0x80000000u;
 
+// Lanes that look up a table of four-bit entries in registers
+// (kLooksUpNibbles).
+template <typename W, typename = void>
+struct LooksUpNibbles : std::false_type {};
+template <typename W>
+struct LooksUpNibbles<W, std::void_t<decltype(W::kLooksUpNibbles)>>
+    : std::bool_constant<W::kLooksUpNibbles> {};
+
 template <typename V>
 struct SimplexBatch {
   using Real = typename V::Real;
@@ -41,6 +52,7 @@ struct SimplexBatch {
 
   static constexpr std::int32_t kBlockSamples = 64;
   static constexpr int kCorners = 4;
+  static constexpr bool kXLevelInLanes = LooksUpNibbles<V>::value;
 
   // What the stages pass on, per sample of a block.
   struct Block {
@@ -57,6 +69,13 @@ struct SimplexBatch {
     alignas(64) std::uint32_t picks[kCorners][kBlockSamples];
     // The two y-level pair reads side by side (see yLevels).
     alignas(64) std::uint64_t ys[kBlockSamples];
+    // With the x level in the lanes: the two reads apart, and for corners
+    // 1 and 2 the mask of the lanes that take the read at z + 1 (shift1
+    // and shift2 are then 0 or 16, the half of that read). picks[0] and
+    // picks[3] hold the x-level indices of corners 0 and 3 until the
+    // scalar reads replace them by their picks.
+    alignas(64) std::uint32_t yLow[kBlockSamples], yHigh[kBlockSamples];
+    alignas(64) std::uint32_t upper1[kBlockSamples], upper2[kBlockSamples];
     // The coordinates rounded to single and their cells, between the
     // first two stages.
     alignas(64) float x[kBlockSamples], y[kBlockSamples], z[kBlockSamples];
@@ -158,9 +177,16 @@ struct SimplexBatch {
     };
     const Index ii = V::loadIndex(block->ii + s);
     V::storeIndex(block->base1 + s, ii + (V::asIndex(c.i1) & Index(1)));
-    V::storeIndex(block->shift1 + s, shift(c.j1, c.k1));
     V::storeIndex(block->base2 + s, ii + (V::asIndex(c.i2) & Index(1)));
-    V::storeIndex(block->shift2 + s, shift(c.j2, c.k2));
+    if constexpr (kXLevelInLanes) {
+      V::storeIndex(block->shift1 + s, V::asIndex(c.j1) & Index(16));
+      V::storeIndex(block->upper1 + s, V::asIndex(c.k1));
+      V::storeIndex(block->shift2 + s, V::asIndex(c.j2) & Index(16));
+      V::storeIndex(block->upper2 + s, V::asIndex(c.k2));
+    } else {
+      V::storeIndex(block->shift1 + s, shift(c.j1, c.k1));
+      V::storeIndex(block->shift2 + s, shift(c.j2, c.k2));
+    }
   }
 
   // Stage 4, one vector at sample s: each corner constant added in double
@@ -200,10 +226,21 @@ struct SimplexBatch {
     const std::size_t pz = p[block->kk[s]];
     const std::uint64_t y0 = p[jj + (pz & 0xFFFFu)];  // (b, c) = (0, 0), (1, 0)
     const std::uint64_t y1 = p[jj + (pz >> 16)];      // (0, 1), (1, 1)
-    block->ys[s] = y0 | (y1 << 32);
+    if constexpr (kXLevelInLanes) {
+      block->yLow[s] = static_cast<std::uint32_t>(y0);
+      block->yHigh[s] = static_cast<std::uint32_t>(y1);
+    } else {
+      block->ys[s] = y0 | (y1 << 32);
+    }
   }
   static void hashChain(Block* block, std::int32_t s) {
-    if constexpr (!kXLevelBesideWeights) xLevel(block, s);
+    if constexpr (kXLevelInLanes) {
+      const std::uint32_t* picks = kGradientPicks.entries;
+      block->picks[0][s] = picks[block->picks[0][s]];
+      block->picks[3][s] = picks[block->picks[3][s]];
+    } else if constexpr (!kXLevelBesideWeights) {
+      xLevel(block, s);
+    }
   }
   static void xLevel(Block* block, std::int32_t s) {
     const std::uint32_t* picks = kGradientPicks.entries;
@@ -215,18 +252,51 @@ struct SimplexBatch {
     block->picks[3][s] = picks[ii + 1 + (ys >> 48)];
   }
 
+  // The x level with lanes that look up a table in registers, one vector
+  // at sample s, after its y levels: corners 1 and 2 take their picks from
+  // the table of kPickNibbles in registers (bits of the index above the
+  // eighth are ignored there, so the y-level half needs no mask); corners
+  // 0 and 3, whose indices cost the scalar reads least, get their indices
+  // for the reads of hashChain. Half and half keeps both the vector
+  // permutes, which share one port, and the scalar reads below their
+  // bounds; it ran a little faster than all four corners either way.
+  static void xLevelInLanes(Block* block, std::int32_t s) {
+    const Index ii = V::loadIndex(block->ii + s);
+    const Index yLow = V::loadIndex(block->yLow + s), yHigh = V::loadIndex(block->yHigh + s);
+    V::storeIndex(block->picks[0] + s, ii + (yLow & Index(0xFFFF)));
+    V::storeIndex(block->picks[3] + s, ii + 1 + shiftRight<16>(yHigh));
+    const auto table = V::loadNibbleTable(kPickNibbles.words);
+    const auto lookUp = [&](const std::uint32_t* base, const std::uint32_t* shift,
+                            const std::uint32_t* upper) {
+      const Real upperLanes = V::asReal(V::loadIndex(upper + s));
+      const Index pair = V::asIndex(select(upperLanes, V::asReal(yHigh), V::asReal(yLow)));
+      const Index half = V::shiftRightBy(pair, V::loadIndex(shift + s));
+      return V::lookupNibble(table, V::loadIndex(base + s) + half);
+    };
+    V::storeIndex(block->picks[1] + s, lookUp(block->base1, block->shift1, block->upper1));
+    V::storeIndex(block->picks[2] + s, lookUp(block->base2, block->shift2, block->upper2));
+  }
+
   // Stage 7, one vector at sample s: the four contributions, their sum and
   // the scale.
   static Real blend(const Block& block, std::int32_t s) {
     const Index sign = kSignBit;
-    const auto contribution = [&](int n) {
-      const Real g = Dot::template dot<kCornerBits>(
+    const auto contribution = [&](auto corner) {
+      constexpr int n = decltype(corner)::value;
+      constexpr bool kFromRegisters = kXLevelInLanes && (n == 1 || n == 2);
+      constexpr const PickBits& kBits = kFromRegisters ? kNibbleBits : kCornerBits;
+      const Real g = Dot::template dot<kBits>(
           V::loadIndex(block.picks[n] + s), sign, V::load(block.dx[n] + s),
           V::load(block.dy[n] + s), V::load(block.dz[n] + s));
       // +0 where tc < 0.
       return V::load(block.counts[n] + s) & (V::load(block.weight[n] + s) * g);
     };
-    const Real sum = contribution(0) + contribution(1) + contribution(2) + contribution(3);
+    using C0 = std::integral_constant<int, 0>;
+    using C1 = std::integral_constant<int, 1>;
+    using C2 = std::integral_constant<int, 2>;
+    using C3 = std::integral_constant<int, 3>;
+    const Real sum =
+        contribution(C0{}) + contribution(C1{}) + contribution(C2{}) + contribution(C3{});
     const Real result = sum * kSimplexScale;
     // NaN by arithmetic has a sign that differs between processors; the
     // plain kernel gives every NaN result one pattern.
@@ -237,10 +307,17 @@ struct SimplexBatch {
   static void laterStages(Block* block, std::int32_t samples) {
     for (std::int32_t s = 0; s < samples; s += V::kLanes) unskew(block, s);
     for (std::int32_t s = 0; s < samples; s += V::kLanes) choice(block, s);
+    // With the x level in the lanes its vector work runs one vector behind
+    // the y levels, beside the conversions of the corner offsets, which
+    // leave the permutes' port free.
     for (std::int32_t s = 0; s < samples; s += V::kLanes) {
       cornerOffsets(block, s);
       for (std::int32_t h = s; h < s + V::kLanes; ++h) yLevels(block, h);
+      if constexpr (kXLevelInLanes) {
+        if (s >= V::kLanes) xLevelInLanes(block, s - V::kLanes);
+      }
     }
+    if constexpr (kXLevelInLanes) xLevelInLanes(block, samples - V::kLanes);
     for (std::int32_t s = 0; s < samples; s += V::kLanes) {
       weights(block, s);
       if constexpr (kXLevelBesideWeights) {
