@@ -19,13 +19,23 @@
 # folder beside it and renamed when complete. The tree gets the
 # /etc/hosts of an installed system, which mmdebstrap leaves out and the
 # cluster server needs to name the loopback address. Run as root.
-#   scripts/test_debian_octave.sh [build/octave]
+#   scripts/test_debian_octave.sh [build/octave [suite...]]   (default: every suite)
+#   scripts/test_debian_octave.sh --list                      (prints the suites)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
+
+# suite, its development package of Octave
+suites=("bullseye liboctave-dev" "trixie octave-dev")
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${suites[@]}" | cut -d ' ' -f 1
+  exit 0
+fi
+
 source scripts/end_to_end.sh
 cache="${NOISE_CACHE_DIR:-/var/cache/noise-tests}"
 built_modules="${1:-build/octave}"
+only=("${@:2}")
 for name in cellnoise gradnoise simplex; do
   if [ ! -f "$built_modules/$name.mex" ]; then
     echo "debian: $built_modules/$name.mex is not built" >&2
@@ -34,13 +44,17 @@ for name in cellnoise gradnoise simplex; do
 done
 
 tiles_test=tests/package/octave/test_parallel_tiles.m
-
-# suite, its development package of Octave
-suites=("bullseye liboctave-dev" "trixie octave-dev")
+for name in "${only[@]}"; do
+  printf '%s\n' "${suites[@]}" | grep -q "^$name " ||
+    { echo "debian: no suite $name here" >&2; exit 1; }
+done
 
 status=0
 for entry in "${suites[@]}"; do
   read -r suite dev_package <<< "$entry"
+  if [ "${#only[@]}" -gt 0 ] && ! printf '%s\n' "${only[@]}" | grep -qx "$suite"; then
+    continue
+  fi
   tree="$cache/amd64-$suite"
   if [ ! -x "$tree/usr/bin/octave-cli" ] || [ ! -f "$tree/etc/hosts" ]; then
     echo "debian: making the amd64 Debian $suite tree $tree (under a minute)"
@@ -59,7 +73,7 @@ for entry in "${suites[@]}"; do
   rm -rf "$work"
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$work/pkg" "$work/built"
-  tarball="$(bash scripts/dist.sh --octave "$work")"
+  tarball="$(package_tarball "$work")"
   tarball_in_tree="$work_in_tree/$(basename "$tarball")"
   cp "$built_modules"/*.mex "$built_modules"/*.m "$work/built/"
   copy_tests "$work" "${e2e_tests[@]}" "$tiles_test"
