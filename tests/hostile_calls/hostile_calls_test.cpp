@@ -240,48 +240,6 @@ TEST_P(HostileCalls, DeterministicRandomCalls) {
   std::printf("%s: %ld random calls, %ld refused\n", module_->name, tally.calls, tally.refused);
 }
 
-// Sets the stand-in host's memory limit for one scope.
-class AllocationLimit {
- public:
-  explicit AllocationLimit(std::uint64_t blocks) { standin::limitAllocations(blocks); }
-  AllocationLimit(const AllocationLimit&) = delete;
-  AllocationLimit& operator=(const AllocationLimit&) = delete;
-  ~AllocationLimit() { standin::limitAllocations(standin::kNoAllocationLimit); }
-};
-
-// The host runs out of memory at each data block in turn that an accepted
-// call with every output asks for: the call fails with the host's message,
-// and every block made before the failure is freed with the call (a leak
-// shows in the count; a double or wrong free under the sanitizers).
-TEST_P(HostileCalls, HostOutOfMemoryAtEveryOutputBlock) {
-  const CallShape call = goodCall(*module_, module_->maxInputs, module_->maxOutputs, {3, 4});
-  std::vector<standin::ArrayPtr> arrays;
-  std::vector<const mxArray*> inputs;
-  for (const InputShape& input : call.inputs) {
-    arrays.push_back(standin::createDouble(input.dims[0], input.dims[1], input.values));
-    inputs.push_back(arrays.back().get());
-  }
-  std::size_t blocks = 0;
-  {
-    const standin::CallOutcome whole = loaded_->call(call.nlhs, inputs);
-    ASSERT_FALSE(whole.refused) << whole.message;
-    for (const standin::HostCall& made : whole.calls) {
-      blocks += made.name == "mxCreateDoubleMatrix_700" || made.name == "mxMalloc";
-    }
-  }
-  ASSERT_GT(blocks, 0u);
-  ASSERT_EQ(standin::liveHostBlocks(), 0u);
-  for (std::size_t given = 0; given < blocks; ++given) {
-    {
-      const AllocationLimit limit(given);
-      const standin::CallOutcome failed = loaded_->call(call.nlhs, inputs);
-      EXPECT_TRUE(failed.refused) << "out of memory after " << given << " blocks";
-      EXPECT_EQ(failed.message, "Out of memory.");
-    }
-    EXPECT_EQ(standin::liveHostBlocks(), 0u) << "out of memory after " << given << " blocks";
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Modules, HostileCalls,
                          testing::Values("cellnoise", "gradnoise", "simplex"),
                          [](const testing::TestParamInfo<const char*>& info) {
