@@ -71,7 +71,8 @@ x87_compile_stops() {
     echo "i686: an x87 compile did not stop at the evaluation check" >&2
     exit 1
   fi
-  echo "i686: an x87 compile stops: $(grep -m1 -o 'float and double must.*precision' "$logs/i686-x87.log")"
+  echo "i686: an x87 compile stops:" \
+       "$(grep -m1 -o 'float and double must.*precision' "$logs/i686-x87.log")"
 }
 if chosen i686-x87; then x87_compile_stops; fi
 

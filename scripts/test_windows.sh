@@ -50,7 +50,8 @@ build() {
   grep -E "Octave modules|Unit tests" "$out/configure.log" | sed "s/^/windows: /"
   cmake --build "$out" -j "$jobs"
   for module in cellnoise gradnoise simplex; do
-    [ -f "$out/matlab/$module.mexw64" ] || { echo "windows: $module.mexw64 was not built" >&2; exit 1; }
+    [ -f "$out/matlab/$module.mexw64" ] ||
+      { echo "windows: $module.mexw64 was not built" >&2; exit 1; }
   done
 }
 
