@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 seconds="${1:-20}"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOISE_FUZZ=ON \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build build-fuzz -j "${NOISE_JOBS:-$(nproc)}"
+cmake --build build-fuzz --target fuzzers -j "${NOISE_JOBS:-$(nproc)}"
 mkdir -p build-fuzz/findings
 
 pids=()
