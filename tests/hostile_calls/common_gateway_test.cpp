@@ -5,12 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/hostile_calls/module_table.h"
 #include "tests/support/bits.h"
 #include "tests/support/gateway_calls.h"
+
+namespace noise_testing {
+namespace hostile {
+
+// A row of the table as the test's parameter, by its module's name.
+void PrintTo(const ModuleEntry& module, std::ostream* out) { *out << module.name; }
+
+}  // namespace hostile
+}  // namespace noise_testing
 
 namespace {
 
