@@ -201,8 +201,10 @@ function object = moved_object(objdir, source, stem)
 end
 
 % The list of sources.txt: for each variant line the variant's target; for
-% each source line its module, file and variant; for each flags line the
-% flags of a compiler family and variant.
+% each source its module, file and variant (a source line names one of the
+% plain variant, a vector line one per variant it names, the pattern's
+% <variant> replaced by the variant's name); for each flags line the flags
+% of a compiler family and variant.
 % A file the list names that is missing stops the build here.
 function list = read_sources(root)
   path = fullfile(root, 'sources.txt');
@@ -219,20 +221,30 @@ function list = read_sources(root)
     if strcmp(words{1}, 'variant') && numel(words) == 3
       list.variant_names{end + 1} = words{2};
       list.variant_targets{end + 1} = words{3};
-    elseif strcmp(words{1}, 'source') && numel(words) == 4
-      if ~exist(fullfile(root, words{3}), 'file')
-        error('build_noise: sources.txt names %s (module %s), which is missing.', ...
-              words{3}, words{2});
+    elseif strcmp(words{1}, 'source') && numel(words) == 3
+      list = listed_source(list, root, words{2}, words{3}, 'plain');
+    elseif strcmp(words{1}, 'vector') && numel(words) >= 4 && ...
+           ~isempty(strfind(words{3}, '<variant>'))
+      for v = 4:numel(words)
+        file = strrep(words{3}, '<variant>', words{v});
+        list = listed_source(list, root, words{2}, file, words{v});
       end
-      list.modules{end + 1} = words{2};
-      list.files{end + 1} = words{3};
-      list.variants{end + 1} = words{4};
     elseif strcmp(words{1}, 'flags') && numel(words) >= 3 && isfield(list.flags, words{2})
       list.flags.(words{2}).(words{3}) = words(4:end);
     else
       error('build_noise: sources.txt line not understood: %s', lines{k});
     end
   end
+end
+
+% One source of the list, of a module and a variant.
+function list = listed_source(list, root, module, file, variant)
+  if ~exist(fullfile(root, file), 'file')
+    error('build_noise: sources.txt names %s (module %s), which is missing.', file, module);
+  end
+  list.modules{end + 1} = module;
+  list.files{end + 1} = file;
+  list.variants{end + 1} = variant;
 end
 
 % The variants whose target is this host's processor family, or any, and

@@ -3,15 +3,22 @@
 % 2-D (X, Y) and 3-D (X, Y, Z), beside the same sum computed whole-field,
 % layer after layer over the full arrays (how noise_fractal_sum worked
 % before it went through the field in blocks of columns). Checks that the
-% two sums agree bit for bit.
+% two sums agree bit for bit. Then each kind of sum (fBm, ridged, billow,
+% warped by the same module) of each module against one call of that
+% module, in the same way: for CELLNOISE the F1 sum against cellnoise(1,
+% ...), the sum of F2 - F1 against cellnoise(2, ...) and the sum of cell
+% values against [~, ID] = cellnoise(1, ...).
 %
-% Variables set before the script: sizes (default [2048 4096]), repetitions
-% (default 3, the median is shown).
+% Variables set before the script: sizes (default [2048 4096]),
+% kind_sizes (default 2048), repetitions (default 3, the median is shown).
 %
 %   taskset -c 7 octave-cli --path build/octave --eval "source('bench/fractal_sum_timing.m')"
 
 if ~exist('sizes', 'var')
   sizes = [2048 4096];
+end
+if ~exist('kind_sizes', 'var')
+  kind_sizes = 2048;
 end
 if ~exist('repetitions', 'var')
   repetitions = 3;
@@ -61,5 +68,38 @@ for n = sizes
            sprintf('%d-D', dims), one, blocked, blocked / one, whole, whole / one, ...
            merge(same, 'yes', 'NO'));
     clear a b;
+  end
+end
+
+% name, the module's one call, the sum's options
+kinds = {
+  'gradnoise fBm',       @(c) gradnoise(c{:}),                     @gradnoise, {}
+  'gradnoise ridged',    @(c) gradnoise(c{:}),                     @gradnoise, {'Kind', 'ridged'}
+  'gradnoise billow',    @(c) gradnoise(c{:}),                     @gradnoise, {'Kind', 'billow'}
+  'gradnoise warped',    @(c) gradnoise(c{:}),                     @gradnoise, {'Warp', @gradnoise}
+  'simplex fBm',         @(c) simplex(c{:}),                       @simplex,   {}
+  'simplex ridged',      @(c) simplex(c{:}),                       @simplex,   {'Kind', 'ridged'}
+  'simplex billow',      @(c) simplex(c{:}),                       @simplex,   {'Kind', 'billow'}
+  'simplex warped',      @(c) simplex(c{:}),                       @simplex,   {'Warp', @simplex}
+  'cellnoise F1',        @(c) cellnoise(1, c{:}),                  @cellnoise, {}
+  'cellnoise F2 - F1',   @(c) cellnoise(2, c{:}),                  @cellnoise, {'Output', 'difference'}
+  'cellnoise cell',      @(c) nthargout(2, @cellnoise, 1, c{:}),   @cellnoise, {'Output', 'cell'}
+};
+printf('\n6 octaves of each kind, medians of %d, seconds and ratio to one call of its module\n', ...
+       repetitions);
+printf('%-12s %-6s %-18s %10s %18s\n', 'grid', 'dims', 'kind', 'one call', 'sum');
+for n = kind_sizes
+  [X, Y] = meshgrid((0:n - 1) * (8 / n));
+  Z = 0.5 + 0 * X;
+  for dims = [2 3]
+    coordinates = {X, Y, Z}(1:dims);
+    for k = 1:rows(kinds)
+      [name, one_call, noise, options] = kinds{k, :};
+      one = median_time(repetitions, @() one_call(coordinates));
+      sum_time = median_time(repetitions, ...
+                             @() noise_fractal_sum(noise, 6, 2, 0.5, coordinates{:}, options{:}));
+      printf('%-12s %-6s %-18s %10.3f %9.3f (%5.2f)\n', sprintf('%d x %d', n, n), ...
+             sprintf('%d-D', dims), name, one, sum_time, sum_time / one);
+    end
   end
 end

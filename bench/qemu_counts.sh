@@ -23,8 +23,8 @@ out="${COUNTS_BUILD:-build-qemu-counts}"
 mkdir -p "$out"
 
 # The kernels' sources: every module's, less the gateways and module entries.
-mapfile -t sources < <(awk '$1 == "source" && $3 !~ /(gateway|entry)\.cpp$/ { print $3 }' \
-                           sources.txt | sort -u)
+. tools/sources_list.sh
+mapfile -t sources < <(listed_sources | awk '$2 !~ /(gateway|entry)\.cpp$/ { print $2 }' | sort -u)
 "$cxx" -O2 -std=c++17 -ffp-contract=off -fno-fast-math -I. \
   bench/kernel_counts.cpp "${sources[@]}" -o "$out/kernel_counts"
 

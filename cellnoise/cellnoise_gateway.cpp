@@ -21,17 +21,10 @@ constexpr int kMinInputs = 2;
 constexpr int kMaxInputs = 4;
 constexpr int kMaxOutputs = noise::kCellularOutputs;
 
-constexpr noise::CoordinateMessages kXMessages = {
-    "Input 2 must be a noncomplex double array.",
-    "Input 2 must be a full double array, not sparse.", "Input 2 has too many elements."};
-constexpr noise::CoordinateMessages kYMessages = {
-    "Input 3 must be a noncomplex double array.",
-    "Input 3 must be a full double array, not sparse.",
-    "Input 3 must be the same size as input 2."};
-constexpr noise::CoordinateMessages kZMessages = {
-    "Input 4 must be a noncomplex double array.",
-    "Input 4 must be a full double array, not sparse.",
-    "Input 4 must be the same size as input 2."};
+// X sets the grid; Y and Z must have its size.
+constexpr const noise::CoordinateMessages& kXMessages = noise::kCoordinateMessages<2>;
+constexpr const noise::CoordinateMessages& kYMessages = noise::kCoordinateMessages<3, 2>;
+constexpr const noise::CoordinateMessages& kZMessages = noise::kCoordinateMessages<4, 2>;
 
 // Input 1: a real full 1 x 1 double, truncated toward zero to 1 .. 5 levels
 // (NaN, infinities and values beyond 32 bits truncate to -2^31).

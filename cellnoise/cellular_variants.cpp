@@ -29,10 +29,8 @@ void cellularNoiseBlockPlain(const double* xs, const double* ys, const double* z
 
 namespace {
 
-#define NOISE_CELLULAR_BLOCK_OF(Id, ...) \
-  variantHas(Variant::k##Id, kCellularBlock) ? cellularNoiseBlock##Id : nullptr,
-constexpr VariantKernels<CellularBlockKernel> kKernels = {{NOISE_VARIANTS(NOISE_CELLULAR_BLOCK_OF)}};
-#undef NOISE_CELLULAR_BLOCK_OF
+constexpr VariantKernels<CellularBlockKernel> kKernels =
+    NOISE_VARIANT_KERNELS(cellularNoiseBlock, kCellularBlock);
 
 }  // namespace
 

@@ -7,10 +7,10 @@
 // NaN offsets). Levels beyond the requested count are left untouched.
 //
 // The variants compute the same bits: a plain one that calls cellularNoise
-// per sample, and SSE2, AVX2, AVX-512 and NEON ones that evaluate two or
-// four samples at once (each lane with its own home cube, its own pruning
-// and its own ranked lists) and hand a tail shorter than a vector to
-// cellularNoise.
+// per sample, and SSE2, AVX2, AVX-512 and NEON ones that evaluate one sample
+// per lane of a vector (each lane with its own home cube, its own pruning
+// and its own ranked lists, cellular_vector.h) and hand a tail shorter than
+// a vector to cellularNoise.
 // cellularBlockKernelFor gives a variant's kernel (null where this kernel
 // lacks the variant or the target does not build it; the caller makes sure
 // the processor runs it), cellularBlockVariant the widest variant that this
@@ -61,8 +61,9 @@ void forEachPlane(std::int32_t level, F&& f, Blocks&... blocks) {
 // Sample i of the block lies at (xs[i], ys[i], zs[i]); a null ys or zs means
 // 0 on that axis for every sample. count is 0 to kBlockSamples, levels 1 to
 // kMaxLevels.
-using CellularBlockKernel = void (*)(const double* xs, const double* ys, const double* zs,
-                                     std::int32_t count, std::int32_t levels, CellularBlock* block);
+using CellularBlockFunction = void(const double* xs, const double* ys, const double* zs,
+                                   std::int32_t count, std::int32_t levels, CellularBlock* block);
+using CellularBlockKernel = CellularBlockFunction*;
 
 // Sample i of the block through cellularNoise, stored at column i: the plain
 // variant's step, and the vector variants' for a tail shorter than a vector.
@@ -71,11 +72,7 @@ void cellularNoiseIntoBlock(const double* xs, const double* ys, const double* zs
 
 // Each variant's kernel, cellularNoiseBlockPlain, cellularNoiseBlockSse2 and
 // so on: one source each, for the variants whose row has kCellularBlock.
-#define NOISE_DECLARE_CELLULAR_BLOCK(Id, ...)                                            \
-  void cellularNoiseBlock##Id(const double* xs, const double* ys, const double* zs, \
-                              std::int32_t count, std::int32_t levels, CellularBlock* block);
-NOISE_VARIANTS(NOISE_DECLARE_CELLULAR_BLOCK)
-#undef NOISE_DECLARE_CELLULAR_BLOCK
+NOISE_DECLARE_VARIANT_KERNELS(CellularBlockFunction, cellularNoiseBlock)
 
 CellularBlockKernel cellularBlockKernelFor(Variant variant);
 // The variant that the module runs on this processor, and its kernel.

@@ -10,9 +10,10 @@
 // instruction (measured: no faster on a grid, slower on random input).
 #include "simd/exact_arithmetic.h"
 
-#include "simd/target.h"
+#define NOISE_VARIANT_UNIT_Avx512 1
+#include "simd/variant_unit.h"
 
-#if NOISE_TARGET_X86_64
+#if NOISE_VARIANT_UNIT_BUILT
 
 #include "cellnoise/cellular_vector.h"
 #include "simd/lanes_avx2.h"

@@ -2,9 +2,10 @@
 // per vector. An empty unit on other targets.
 #include "simd/exact_arithmetic.h"
 
-#include "simd/target.h"
+#define NOISE_VARIANT_UNIT_Sse2 1
+#include "simd/variant_unit.h"
 
-#if NOISE_TARGET_X86_64
+#if NOISE_VARIANT_UNIT_BUILT
 
 #include "cellnoise/cellular_vector.h"
 #include "simd/lanes_sse2.h"

@@ -8,13 +8,16 @@
 #                         host provides both for the tests);
 #   octave/<name>.mex     the same sources against GNU Octave's own mex.h,
 #                         when Octave's development files are installed for
-#                         the machine the modules are built for;
+#                         the machine the modules are built for; against an
+#                         Octave whose mkoctfile marks MEX files (Octave 11)
+#                         with that mark as well (cmake/OctaveMexMark.cmake);
 #   oct/<name>.oct        the same sources as an Octave oct-file, over the
 #                         host layer of host/octave/, with the module's help
 #                         file as its docstring; built where octave/ is.
 # octave/ and oct/ are folders of their own: in one folder Octave would
 # take the .oct and hide the .mex.
-# Each form exports exactly the named symbols. noise_add_module_library
+# Each form exports exactly the named symbols, the Octave MEX form also its
+# mark where it has one. noise_add_module_library
 # makes a static library of the listed sources of the named modules,
 # compiled for the MATLAB interface, for the tests and tools to link.
 #
@@ -51,10 +54,21 @@ if(NOISE_MKOCTFILE AND NOT CMAKE_CROSSCOMPILING AND NOT _noise_octave_off)
   if(_oct_rc1 EQUAL 0 AND NOISE_OCTAVE_MEX_H)
     set(NOISE_HAVE_OCTAVE ON)
     set(NOISE_OCTAVE_INCLUDES ${_oct_includes})
+    include(${CMAKE_CURRENT_LIST_DIR}/OctaveMexMark.cmake)
+    noise_octave_mex_soversion(${NOISE_MKOCTFILE} NOISE_OCTAVE_MEX_SOVERSION)
+    if(NOT NOISE_OCTAVE_MEX_SOVERSION STREQUAL "")
+      noise_octave_mex_mark_source(${NOISE_OCTAVE_MEX_SOVERSION} NOISE_OCTAVE_MEX_MARK_SOURCE)
+    endif()
   endif()
 endif()
 if(NOISE_HAVE_OCTAVE)
   message(STATUS "Octave modules: building against ${NOISE_OCTAVE_MEX_H}")
+  if(NOISE_OCTAVE_MEX_SOVERSION STREQUAL "")
+    message(STATUS "Octave MEX files: no mark (this Octave's mkoctfile gives none)")
+  else()
+    message(STATUS "Octave MEX files: marked with MEX interface version "
+                   "${NOISE_OCTAVE_MEX_SOVERSION}, as this Octave's mkoctfile marks them")
+  endif()
 else()
   message(STATUS "Octave modules: not built (${_noise_octave_absent}); "
                  "the other targets are built")
@@ -79,8 +93,9 @@ else()
   set(NOISE_EXPORT_STYLE version_script)
 endif()
 
-# Writes the export list of a module for this platform's linker; gives the
-# link options that apply it (none where the sources export by themselves).
+# Writes the export list <name>.exports for this platform's linker; gives
+# the link options that apply it (none where the sources export by
+# themselves).
 function(_noise_export_options name exports out)
   set(_options "")
   if(NOISE_EXPORT_STYLE STREQUAL "version_script")
@@ -114,18 +129,20 @@ if(NOT APPLE AND NOT WIN32)
   set(NOISE_MODULE_LINK_OPTIONS "-Wl,--as-needed")
 endif()
 
-# One form of a module: target <name>_<form>, file <form>/<name><suffix>.
-function(_noise_module_form name form host_define suffix)
+# One form of a module: target <name>_<form>, file <form>/<name><suffix>,
+# exporting exactly <exports>.
+function(_noise_module_form name form host_define suffix exports)
   add_library(${name}_${form} MODULE ${NOISE_MODULE_SOURCES_${name}})
   target_compile_definitions(${name}_${form} PRIVATE ${host_define})
   target_link_libraries(${name}_${form} PRIVATE noise_host)
-  target_link_options(${name}_${form} PRIVATE ${MOD_EXPORT_OPTIONS} ${NOISE_MODULE_LINK_OPTIONS})
+  _noise_export_options(${name}_${form} "${exports}" _export_options)
+  target_link_options(${name}_${form} PRIVATE ${_export_options} ${NOISE_MODULE_LINK_OPTIONS})
   set_target_properties(${name}_${form} PROPERTIES
     PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${form}")
-  if(EXISTS "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+  if(EXISTS "${CMAKE_CURRENT_BINARY_DIR}/${name}_${form}.exports")
     set_target_properties(${name}_${form} PROPERTIES
-      LINK_DEPENDS "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports")
+      LINK_DEPENDS "${CMAKE_CURRENT_BINARY_DIR}/${name}_${form}.exports")
   endif()
   add_dependencies(modules ${name}_${form})
 endfunction()
@@ -141,9 +158,8 @@ function(noise_add_module)
     add_dependencies(modules ${MOD_NAME}_matlab)
     return()
   endif()
-  _noise_export_options(${MOD_NAME} "${MOD_EXPORTS}" MOD_EXPORT_OPTIONS)
-
-  _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MEX_SUFFIX}")
+  _noise_module_form(${MOD_NAME} matlab NOISE_HOST_MEX_ABI "${NOISE_MEX_SUFFIX}"
+                     "${MOD_EXPORTS}")
   target_link_libraries(${MOD_NAME}_matlab PRIVATE mx mex)
   target_link_options(${MOD_NAME}_matlab PRIVATE ${NOISE_NO_UNDEFINED})
   # No search path into this build: the host (MATLAB, or the programs of
@@ -152,7 +168,13 @@ function(noise_add_module)
   set_target_properties(${MOD_NAME}_matlab PROPERTIES SKIP_BUILD_RPATH ON)
 
   if(NOISE_HAVE_OCTAVE)
-    _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex")
+    if(NOISE_OCTAVE_MEX_SOVERSION STREQUAL "")
+      _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex" "${MOD_EXPORTS}")
+    else()
+      _noise_module_form(${MOD_NAME} octave NOISE_HOST_OCTAVE ".mex"
+                         "${MOD_EXPORTS};__octave_mex_soversion__")
+      target_sources(${MOD_NAME}_octave PRIVATE "${NOISE_OCTAVE_MEX_MARK_SOURCE}")
+    endif()
     noise_link_octave(${MOD_NAME}_octave)
     _noise_oct_form(${MOD_NAME})
   endif()
@@ -205,9 +227,10 @@ function(noise_add_module_library target)
 endfunction()
 
 # noise_link_octave(<target>): builds <target> against GNU Octave's mex.h and
-# links it as mkoctfile links a MEX file: against none of Octave's libraries
-# and with no run-time search path, so that the host's symbols resolve from
-# whichever Octave loads the module and it loads in any Octave version.
+# links it against none of Octave's libraries and with no run-time search
+# path, so that the host's symbols resolve from whichever Octave loads the
+# module (mkoctfile links a MEX file the same way up to Octave 9; Octave 11's
+# links liboctmex, which octave and octave-cli have loaded already).
 function(noise_link_octave target)
   target_include_directories(${target} SYSTEM PRIVATE ${NOISE_OCTAVE_INCLUDES})
   set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH ON)

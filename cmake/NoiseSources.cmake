@@ -1,6 +1,7 @@
 # Reads sources.txt, the one list of every module's sources and of the flags
 # of each kind of source, and answers for this build's compiler and target:
-#   NOISE_MODULES                 the modules, in the list's order
+#   NOISE_MODULES                 the modules, in the list's order: the one
+#                                 module list of every CMake file
 #   NOISE_MODULE_SOURCES_<module> its sources, absolute paths
 #   NOISE_COMPILER_FAMILY         gnu (GCC, Clang, Apple Clang, MinGW-w64) or msvc
 #   NOISE_TARGET_ARCH             x86_64, aarch64, i686 (any 32-bit x86) or the
@@ -44,6 +45,21 @@ else()
   set(NOISE_TARGET_ARCH "${_noise_processor}")
 endif()
 
+# One listed source: its module's, with its variant.
+macro(_noise_list_source module file variant)
+  if(NOT "${variant}" IN_LIST _noise_variants)
+    message(FATAL_ERROR "sources.txt: unknown variant \"${variant}\" of ${file}")
+  endif()
+  if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${file}")
+    message(FATAL_ERROR "sources.txt names ${file} (module ${module}), which is missing")
+  endif()
+  if(NOT "${module}" IN_LIST NOISE_MODULES)
+    list(APPEND NOISE_MODULES ${module})
+  endif()
+  list(APPEND NOISE_MODULE_SOURCES_${module} "${PROJECT_SOURCE_DIR}/${file}")
+  set_property(GLOBAL PROPERTY NOISE_VARIANT_OF_${file} ${variant})
+endmacro()
+
 file(STRINGS "${NOISE_SOURCES_LIST}" _noise_lines)
 # The variants and the target each needs (_noise_variant_arch_<variant>),
 # from the list's variant lines, which come before the lines that use them.
@@ -67,23 +83,23 @@ foreach(_line IN LISTS _noise_lines)
     list(APPEND _noise_variants ${_variant})
   elseif(_kind STREQUAL "source")
     list(LENGTH _words _count)
-    if(NOT _count EQUAL 3)
-      message(FATAL_ERROR "sources.txt: a source line names module, file and variant: ${_line}")
+    if(NOT _count EQUAL 2)
+      message(FATAL_ERROR "sources.txt: a source line names module and file: ${_line}")
     endif()
     list(GET _words 0 _module)
     list(GET _words 1 _file)
-    list(GET _words 2 _variant)
-    if(NOT _variant IN_LIST _noise_variants)
-      message(FATAL_ERROR "sources.txt: unknown variant \"${_variant}\" of ${_file}")
+    _noise_list_source(${_module} "${_file}" plain)
+  elseif(_kind STREQUAL "vector")
+    list(LENGTH _words _count)
+    if(_count LESS 3 OR NOT _line MATCHES "<variant>")
+      message(FATAL_ERROR "sources.txt: a vector line names module, a file pattern with "
+                          "<variant> and the variants: ${_line}")
     endif()
-    if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${_file}")
-      message(FATAL_ERROR "sources.txt names ${_file} (module ${_module}), which is missing")
-    endif()
-    if(NOT _module IN_LIST NOISE_MODULES)
-      list(APPEND NOISE_MODULES ${_module})
-    endif()
-    list(APPEND NOISE_MODULE_SOURCES_${_module} "${PROJECT_SOURCE_DIR}/${_file}")
-    set_property(GLOBAL PROPERTY NOISE_VARIANT_OF_${_file} ${_variant})
+    list(POP_FRONT _words _module _pattern)
+    foreach(_variant IN LISTS _words)
+      string(REPLACE "<variant>" "${_variant}" _file "${_pattern}")
+      _noise_list_source(${_module} "${_file}" ${_variant})
+    endforeach()
   elseif(_kind STREQUAL "flags")
     list(POP_FRONT _words _family _variant)
     if(NOT _family MATCHES "^(gnu|msvc)$" OR
@@ -98,7 +114,7 @@ foreach(_line IN LISTS _noise_lines)
       endif()
     endif()
   else()
-    message(FATAL_ERROR "sources.txt: a line is variant, source or flags: ${_line}")
+    message(FATAL_ERROR "sources.txt: a line is variant, source, vector or flags: ${_line}")
   endif()
 endforeach()
 set(NOISE_VARIANTS ${_noise_variants})

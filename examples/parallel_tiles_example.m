@@ -17,7 +17,7 @@ function varargout = parallel_tiles_example(n, engine, tile_rows)
 %   F = PARALLEL_TILES_EXAMPLE(N, ENGINE, TILE_ROWS) runs the tiles with
 %   ENGINE, a function handle that takes the tile function and a cell array
 %   of tiles and returns a cell array of results, in tiles of TILE_ROWS rows
-%   (default 512). The default engine is
+%   (default 512). The default engine in Octave is
 %     @(fun, tiles) parcellfun(4, fun, tiles, 'UniformOutput', false)
 %
 %   The same code on real machines: start a server on each machine with
@@ -27,8 +27,10 @@ function varargout = parallel_tiles_example(n, engine, tile_rows)
 %   as ENGINE. The project's tiles test does exactly this with a server on
 %   this machine, reached over the loopback address.
 %
-%   In MATLAB, with the Parallel Computing Toolbox, the same loop is a parfor
-%   over the tiles (not tested here, since this project tests in Octave):
+%   In MATLAB the default engine is a parfor over the tiles, which runs
+%   them on the workers of the parallel pool with the Parallel Computing
+%   Toolbox (a plain loop without it; not tested in MATLAB here, since this
+%   project tests in Octave):
 %     parfor t = 1:numel(tiles)
 %       parts{t} = tile_of(tiles{t});
 %     end
@@ -39,10 +41,14 @@ if nargin < 1
   n = 4096;
 end
 if nargin < 2
-  if ~exist('parcellfun')
-    pkg load parallel
+  if exist('OCTAVE_VERSION', 'builtin')
+    if ~exist('parcellfun')
+      pkg load parallel
+    end
+    engine = @(fun, tiles) parcellfun(4, fun, tiles, 'UniformOutput', false);
+  else
+    engine = @parfor_engine;              % MATLAB: the pool of parfor
   end
-  engine = @(fun, tiles) parcellfun(4, fun, tiles, 'UniformOutput', false);
 end
 if nargin < 3
   tile_rows = 512;
@@ -72,5 +78,14 @@ fprintf('%d x %d in %d tiles: one call %.2f s, tiles %.2f s, ratio %.2f; same bi
        n, n, numel(tiles), seconds(1), seconds(2), seconds(1) / seconds(2));
 if nargout > 0
   varargout = {F, seconds};
+end
+end
+
+% MATLAB's engine: a parfor over the tiles, on the workers of the current
+% parallel pool (the Parallel Computing Toolbox; without it a plain loop).
+function parts = parfor_engine(fun, tiles)
+parts = cell(size(tiles));
+parfor t = 1:numel(tiles)
+  parts{t} = fun(tiles{t});
 end
 end

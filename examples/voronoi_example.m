@@ -5,9 +5,22 @@ function file = voronoi_example(outdir)
 %
 %   Every sample takes the id of its nearest feature point, ID(:,:,1): all
 %   samples of one Voronoi cell share it, so a colour made from the id's
-%   bits paints each cell flat. The difference of the second and the first
-%   distance, F2 - F1, is 0 on the border between two cells and grows
-%   toward a cell's middle; darkening where it is small draws the borders.
+%   bits paints each cell flat. Dark borders of even width are drawn where
+%   a sample lies less than 0.15 input units from its cell's border.
+%
+%   The picture is a slice (the plane z = 0) of cells in 3-D: most feature
+%   points lie off the plane, and each cell of the slice is the cross
+%   section of a 3-D cell, a convex polygon with straight borders. The
+%   border between the cells of points P1 and Pk crosses the plane where
+%   the plane meets their bisecting plane; within the plane the sample is
+%   (Dk^2 - D1^2) / (2 * |in-plane part of Pk - P1|) away from it, which
+%   the offsets DX and DY give. F2 - F1 is not that distance: its slope
+%   within the plane is the in-plane part of the difference of the unit
+%   vectors toward P2 and P1, which is small where the two points lie one
+%   above the other, so borders drawn from F2 - F1 spread into dark,
+%   smeared wedges there. Those wedges are right for F2 - F1 (a search
+%   over all feature points near the slice gives the same F1 and F2 to
+%   5e-15), but they do not mark the borders.
 %
 %   See also CELLNOISE.
 
@@ -16,7 +29,7 @@ if nargin < 1
 end
 n = 256;
 [X, Y] = meshgrid((0:n - 1) * (24 / n));   % 24 units across: 269 cells
-[D, ID] = cellnoise(2, X, Y);              % 2-D: Z left out, so z = 0
+[D, ID, DX, DY] = cellnoise(5, X, Y);      % 2-D: Z left out, so z = 0
 
 % A colour per cell from three bytes of its id, kept light.
 id = ID(:, :, 1);
@@ -24,12 +37,18 @@ colour = zeros(n, n, 3);
 for c = 1:3
   colour(:, :, c) = 0.35 + 0.65 * mod(floor(id / 256 ^ (c - 1)), 256) / 255;
 end
-% Dark borders: F2 - F1 below 0.15 input units fades to black.
-border = min((D(:, :, 2) - D(:, :, 1)) / 0.15, 1);
-picture = colour .* border;
+% The in-plane distance to the nearest border among those with the 2nd to
+% 5th nearest points (enough for borders this thin); below 0.15 input
+% units it fades to black.
+across = Inf(n);
+for k = 2:5
+  run = hypot(DX(:, :, k) - DX(:, :, 1), DY(:, :, k) - DY(:, :, 1));
+  across = min(across, (D(:, :, k) .^ 2 - D(:, :, 1) .^ 2) ./ (2 * run));
+end
+picture = colour .* min(across / 0.15, 1);
 
 file = fullfile(outdir, 'voronoi.png');
 imwrite(uint8(round(255 * picture)), file);
-fprintf('%s: %d cells, F2 - F1 from %.3f to %.3f\n', file, numel(unique(id)), ...
-       min(min(D(:, :, 2) - D(:, :, 1))), max(max(D(:, :, 2) - D(:, :, 1))));
+fprintf('%s: %d cells, %.1f %% of the samples within 0.15 units of a border\n', file, ...
+        numel(unique(id)), 100 * mean(across(:) < 0.15));
 end

@@ -8,11 +8,12 @@
 // time, so that the chain's dependent reads overlap with vector work. The
 // tail shorter than a vector goes to the plain kernel.
 //
-// Batch provides: Vector (with kLanes and Real), Block, kBlockSamples (a
-// multiple of the lanes), load(const double*), zero(), store(double*,
-// result), lattice(block, s, x, y, z) (one vector), laterStages(block,
-// samples), hashChain(block, s) (one sample), blend(block, s) (one vector)
-// and plainRun (the plain kernel over a run).
+// Batch provides: Vector (with kLanes), Real (its lanes, which a 0
+// converts to), Block, kBlockSamples (a multiple of the lanes),
+// load(const double*), store(double*, result), lattice(block, s, x, y, z)
+// (one vector), laterStages(block, samples), hashChain(block, s) (one
+// sample), blend(block, s) (one vector) and plainRun (the plain kernel over
+// a run).
 #ifndef NOISE_GRADIENT_BLOCK_RUNNER_H
 #define NOISE_GRADIENT_BLOCK_RUNNER_H
 
@@ -26,10 +27,13 @@ void runInStages(const double* x, const double* y, const double* z, double* out,
                  std::int32_t count) {
   constexpr std::int32_t kLanes = Batch::Vector::kLanes;
   constexpr std::int32_t kHashLead = 2 * kLanes;
-  const auto from = [](const double* c, std::int32_t at) { return c != nullptr ? c + at : nullptr; };
+  const auto from = [](const double* c, std::int32_t at) {
+    return c != nullptr ? c + at : nullptr;
+  };
   // A coordinate vector, 0 where the coordinate is absent.
+  using Real = typename Batch::Real;
   const auto load = [](const double* c, std::int32_t at) {
-    return c != nullptr ? Batch::load(c + at) : Batch::zero();
+    return c != nullptr ? Batch::load(c + at) : Real(0);
   };
   typename Batch::Block block;
   std::int32_t i = 0;

@@ -13,15 +13,9 @@ constexpr int kMinInputs = 1;
 constexpr int kMaxInputs = 3;
 constexpr int kMaxOutputs = 1;
 
-constexpr CoordinateMessages kXMessages = {"Input 1 must be a noncomplex double array.",
-                                           "Input 1 must be a full double array, not sparse.",
-                                           "Input 1 has too many elements."};
-constexpr CoordinateMessages kYMessages = {"Input 2 must be a noncomplex double array.",
-                                           "Input 2 must be a full double array, not sparse.",
-                                           "Input 2 must be the same size as input 1."};
-constexpr CoordinateMessages kZMessages = {"Input 3 must be a noncomplex double array.",
-                                           "Input 3 must be a full double array, not sparse.",
-                                           "Input 3 must be the same size as input 1."};
+constexpr const CoordinateMessages& kXMessages = kCoordinateMessages<1>;
+constexpr const CoordinateMessages& kYMessages = kCoordinateMessages<2, 1>;
+constexpr const CoordinateMessages& kZMessages = kCoordinateMessages<3, 1>;
 
 // Inputs 2 and 3 are both compared with input 1.
 const char* checkArguments(int nlhs, int nrhs, const mxArray* prhs[], SampleGrid* grid) {
@@ -63,3 +57,11 @@ void runElementwiseGateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
 }
 
 }  // namespace noise
+
+// No mexfilerequiredapiversion here, where cellnoise's gateway defines its
+// own: the interface of the gradnoise and simplex modules exports
+// mexFunction alone, while cellnoise's lists the version export beside it,
+// and the exports stay as each interface lists them (the module export
+// tests and the Windows export tables hold each module to its list).
+// MATLAB's own mex adds a definition to every module it builds, these two
+// included (build_noise.m).

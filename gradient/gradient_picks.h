@@ -21,9 +21,9 @@
 #define NOISE_GRADIENT_GRADIENT_PICKS_H
 
 #include <cstdint>
-#include <type_traits>
 
 #include "gradient/permutation.h"
+#include "simd/lanes.h"
 
 namespace noise {
 namespace {
@@ -36,10 +36,10 @@ struct GradientPick {
 constexpr GradientPick gradientPick(unsigned hash) {
   const unsigned h = hash & 15u;
   const bool negateU = (h & 1u) != 0, negateV = (h & 2u) != 0;
-  if (h < 4) return {false, false, negateU, negateV};     // x + y
-  if (h < 8) return {false, true, negateU, negateV};      // x + z
+  if (h < 4) return {false, false, negateU, negateV};               // x + y
+  if (h < 8) return {false, true, negateU, negateV};                // x + z
   if (h == 12 || h == 14) return {false, false, negateV, negateU};  // y + x, as x + y
-  return {true, true, negateU, negateV};                  // y + z
+  return {true, true, negateU, negateV};                            // y + z
 }
 
 // Where a lane holds each field of one corner's picks.
@@ -100,42 +100,19 @@ struct PickedDot {
   template <int kBit, typename Bits>
   static Bits signMask(Bits picks, Bits signBit) {
     if constexpr (kBit == 0) {
-      return V::template shiftLeft<kTopBit>(picks);
+      return shiftLeft<kTopBit>(picks);
     } else if constexpr (kBit == kTopBit) {
-      return V::bitAnd(picks, signBit);
+      return picks & signBit;
     } else {
-      return V::bitAnd(V::template shiftLeft<kTopBit - kBit>(picks), signBit);
-    }
-  }
-  // Field kBit in the top bit, where a blend reads it.
-  template <int kBit, typename Bits>
-  static Bits blendMask(Bits picks) {
-    if constexpr (kBit == kTopBit) {
-      return picks;
-    } else {
-      return V::template shiftLeft<kTopBit - kBit>(picks);
-    }
-  }
-  // Lanes that test one bit into a mask register (kTestsBits) select by
-  // that test, with fewer operations than a shift and a move of the top bit.
-  template <typename W, typename = void>
-  struct TestsBits : std::false_type {};
-  template <typename W>
-  struct TestsBits<W, std::void_t<decltype(W::kTestsBits)>> : std::bool_constant<W::kTestsBits> {};
-  template <int kBit, typename Bits, typename Real>
-  static Real select(Bits picks, Real yes, Real no) {
-    if constexpr (TestsBits<V>::value) {
-      return V::template ifBitThenElse<kBit>(picks, yes, no);
-    } else {
-      return V::ifSignThenElse(blendMask<kBit>(picks), yes, no);
+      return shiftLeft<kTopBit - kBit>(picks) & signBit;
     }
   }
   template <const PickBits& kAt, typename Bits, typename Real>
   static Real dot(Bits picks, Bits signBit, Real x, Real y, Real z) {
-    const Real a = select<kAt.aIsY>(picks, y, x);
-    const Real b = select<kAt.bIsZ>(picks, z, y);
-    return V::add(V::flip(a, signMask<kAt.negateA>(picks, signBit)),
-                  V::flip(b, signMask<kAt.negateB>(picks, signBit)));
+    const Real a = V::template selectByBit<kAt.aIsY>(picks, y, x);
+    const Real b = V::template selectByBit<kAt.bIsZ>(picks, z, y);
+    return (a ^ V::asReal(signMask<kAt.negateA>(picks, signBit))) +
+           (b ^ V::asReal(signMask<kAt.negateB>(picks, signBit)));
   }
 };
 

@@ -16,9 +16,7 @@ void gradientRunPlain(const double* x, const double* y, const double* z, double*
 
 namespace {
 
-#define NOISE_RUN_OF(Id, ...) variantHas(Variant::k##Id, kGradientRun) ? gradientRun##Id : nullptr,
-constexpr VariantKernels<RunKernel> kKernels = {{NOISE_VARIANTS(NOISE_RUN_OF)}};
-#undef NOISE_RUN_OF
+constexpr VariantKernels<RunKernel> kKernels = NOISE_VARIANT_KERNELS(gradientRun, kGradientRun);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The improved gradient noise kernel over a run of samples, several lanes at
-// once, written once over the Double4 lanes of simd/lanes_*.h. Every lane
+// once, written once over the double lane types of simd/lanes.h. Every lane
 // does the operations of gradientNoise3 in the same order and precision, so
 // each result is that of the plain kernel, bit for bit:
 //   - cells by truncation, less one below zero; converted back to double
@@ -33,6 +33,7 @@ constexpr std::uint64_t kSignBit = 0x8000000000000000u;
 template <typename V>
 struct GradientBatch {
   using Real = typename V::Real;
+  using Index = typename V::Index;
   using Wide = typename V::Wide;
   using Dot = PickedDot<V, 63>;
 
@@ -49,30 +50,25 @@ struct GradientBatch {
   };
 
   static Real fade(Real t) {
-    Real a = V::mul(t, V::set(6.0));
-    a = V::sub(a, V::set(15.0));
-    a = V::mul(a, t);
-    a = V::add(a, V::set(10.0));
-    Real b = V::mul(t, t);
-    b = V::mul(b, t);
-    return V::mul(a, b);
+    const Real a = (t * 6.0 - 15.0) * t + 10.0;
+    const Real b = t * t * t;
+    return a * b;
   }
 
-  static Real lerp(Real t, Real a, Real b) { return V::add(V::mul(V::sub(b, a), t), a); }
+  static Real lerp(Real t, Real a, Real b) { return (b - a) * t + a; }
 
   // Stage 1, one vector at sample s of the block: fractions, reduced cells
   // and the lanes the arithmetic cannot give.
   static void lattice(Block* block, std::int32_t s, Real x, Real y, Real z) {
-    const Real indefinite = V::set(-2147483648.0);
     const auto cell = [&](Real c, double* fraction, std::uint32_t* reduced, Real* invalid) {
       const Real truncated = V::toReal(V::truncate(c));
-      const Real below = V::bitAnd(V::less(c, V::set(0.0)), V::set(1.0));
-      const Real index = V::sub(truncated, below);
-      V::store(fraction + s, V::sub(c, index));
-      V::storeIndex(reduced + s, V::bitAnd(V::truncate(index), V::setIndex(255)));
-      *invalid = V::bitOr(*invalid, V::equal(truncated, indefinite));
+      const Real below = (c < 0.0) & Real(1.0);  // 1 where c < 0, else +0
+      const Real index = truncated - below;
+      V::store(fraction + s, c - index);
+      V::storeIndex(reduced + s, V::truncate(index) & Index(255));
+      *invalid |= truncated == -2147483648.0;
     };
-    Real invalid = V::set(0.0);
+    Real invalid = 0.0;
     cell(x, block->fx, block->xi, &invalid);
     cell(y, block->fy, block->yi, &invalid);
     cell(z, block->fz, block->zi, &invalid);
@@ -110,9 +106,8 @@ struct GradientBatch {
   static Real blend(const Block& block, std::int32_t s) {
     const Real fx = V::load(block.fx + s), fy = V::load(block.fy + s), fz = V::load(block.fz + s);
     const Real u = V::load(block.u + s), v = V::load(block.v + s), w = V::load(block.w + s);
-    const Real one = V::set(1.0);
-    const Real fx1 = V::sub(fx, one), fy1 = V::sub(fy, one), fz1 = V::sub(fz, one);
-    const Wide sign = V::setWide(kSignBit);
+    const Real fx1 = fx - 1.0, fy1 = fy - 1.0, fz1 = fz - 1.0;
+    const Wide sign = kSignBit;
     const Wide aa = V::loadWide(block.picks[0] + s), ba = V::loadWide(block.picks[1] + s);
     const Wide ab = V::loadWide(block.picks[2] + s), bb = V::loadWide(block.picks[3] + s);
 
@@ -132,7 +127,7 @@ struct GradientBatch {
     const Real y0 = lerp(v, x00, x10);
     const Real y1 = lerp(v, x01, x11);
     const Real result = lerp(w, y0, y1);
-    return V::ifThenElse(V::load(block.invalid + s), V::setBits(kResultNaNBits), result);
+    return select(V::load(block.invalid + s), V::setBits(kResultNaNBits), result);
   }
 
   // The vector stages after the first, each a loop of its own.
@@ -143,7 +138,6 @@ struct GradientBatch {
   // The block runner's view of this kernel.
   using Vector = V;
   static Real load(const double* p) { return V::load(p); }
-  static Real zero() { return V::set(0.0); }
   static void store(double* p, Real v) { V::store(p, v); }
   static constexpr RunKernel plainRun = gradientRunPlain;
 };

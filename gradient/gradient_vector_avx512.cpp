@@ -2,9 +2,10 @@
 // without contracted multiply-adds; an empty unit on other targets.
 #include "simd/exact_arithmetic.h"
 
-#include "simd/target.h"
+#define NOISE_VARIANT_UNIT_Avx512 1
+#include "simd/variant_unit.h"
 
-#if NOISE_TARGET_X86_64
+#if NOISE_VARIANT_UNIT_BUILT
 
 #include "gradient/gradient_vector.h"
 #include "gradient/run_variants.h"

@@ -20,8 +20,9 @@
 
 namespace noise {
 
-using RunKernel = void (*)(const double* x, const double* y, const double* z, double* out,
-                           std::int32_t count);
+using RunFunction = void(const double* x, const double* y, const double* z, double* out,
+                         std::int32_t count);
+using RunKernel = RunFunction*;
 
 RunKernel gradientRunFor(Variant variant);
 RunKernel simplexRunFor(Variant variant);
@@ -39,13 +40,8 @@ void simplexRun(const double* x, const double* y, const double* z, double* out,
 // source each, for the variants whose row has kGradientRun or kSimplexRun.
 // The plain ones make one plain kernel call per sample; the vector variants
 // hand them their tails shorter than a vector.
-#define NOISE_DECLARE_RUNS(Id, ...)                                                        \
-  void gradientRun##Id(const double* x, const double* y, const double* z, double* out, \
-                       std::int32_t count);                                              \
-  void simplexRun##Id(const double* x, const double* y, const double* z, double* out,  \
-                      std::int32_t count);
-NOISE_VARIANTS(NOISE_DECLARE_RUNS)
-#undef NOISE_DECLARE_RUNS
+NOISE_DECLARE_VARIANT_KERNELS(RunFunction, gradientRun)
+NOISE_DECLARE_VARIANT_KERNELS(RunFunction, simplexRun)
 
 }  // namespace noise
 

@@ -22,9 +22,7 @@ void simplexRunPlain(const double* x, const double* y, const double* z, double* 
 
 namespace {
 
-#define NOISE_RUN_OF(Id, ...) variantHas(Variant::k##Id, kSimplexRun) ? simplexRun##Id : nullptr,
-constexpr VariantKernels<RunKernel> kKernels = {{NOISE_VARIANTS(NOISE_RUN_OF)}};
-#undef NOISE_RUN_OF
+constexpr VariantKernels<RunKernel> kKernels = NOISE_VARIANT_KERNELS(simplexRun, kSimplexRun);
 
 }  // namespace
 

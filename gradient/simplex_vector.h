@@ -1,5 +1,5 @@
 // The simplex noise kernel over a run of samples, several lanes at once,
-// written once over the Float4 or Float8 lanes of simd/lanes_*.h.
+// written once over the float lane types of simd/lanes.h.
 // Every lane does the operations of simplexNoise3 in the same order and
 // precision, so each result is that of the scalar kernel, bit for bit:
 //   - single precision, except the skew and unskew products and the corner
@@ -66,8 +66,8 @@ struct SimplexBatch {
   static Index cellIndex(Real v) {
     const Index c = V::truncate(v);
     // c when v > c, else c - 1 (wrapping): the mask is -1 where v > c.
-    const Index above = V::asIndex(V::greater(v, V::toReal(c)));
-    return V::sub(V::sub(c, V::setIndex(1)), above);
+    const Index above = V::asIndex(v > V::toReal(c));
+    return c - 1 - above;
   }
 
   // The tetrahedron holding the point, from the scalar kernel's
@@ -77,18 +77,18 @@ struct SimplexBatch {
   };
 
   static Choice choose(Real x0, Real y0, Real z0) {
-    const Real xy = V::greaterEqual(x0, y0);
-    const Real yz = V::greaterEqual(y0, z0);
-    const Real xz = V::greaterEqual(x0, z0);
-    const Real zy = V::greater(z0, y0);
-    const Real zx = V::greater(z0, x0);
+    const Real xy = x0 >= y0;
+    const Real yz = y0 >= z0;
+    const Real xz = x0 >= z0;
+    const Real zy = z0 > y0;
+    const Real zx = z0 > x0;
     Choice c;
-    c.i1 = V::bitAnd(xy, V::bitOr(yz, xz));
-    c.j1 = V::bitNot(V::bitOr(xy, zy));
-    c.k1 = V::bitNot(V::bitOr(c.i1, c.j1));
-    c.i2 = V::bitOr(xy, V::bitNot(V::bitOr(zy, zx)));
-    c.j2 = V::bitOr(V::bitNot(xy), yz);
-    c.k2 = V::bitNot(V::bitAnd(c.i2, c.j2));
+    c.i1 = xy & (yz | xz);
+    c.j1 = ~(xy | zy);
+    c.k1 = ~(c.i1 | c.j1);
+    c.i2 = xy | ~(zy | zx);
+    c.j2 = ~xy | yz;
+    c.k2 = ~(c.i2 & c.j2);
     return c;
   }
 
@@ -97,13 +97,11 @@ struct SimplexBatch {
   static void corner(Block* block, int n, std::int32_t s) {
     const Real dx = V::load(block->dx[n] + s), dy = V::load(block->dy[n] + s),
                dz = V::load(block->dz[n] + s);
-    Real tc = V::sub(V::set(kRadiusSquared), V::mul(dx, dx));
-    tc = V::sub(tc, V::mul(dy, dy));
-    tc = V::sub(tc, V::mul(dz, dz));
-    Real q = V::mul(tc, tc);
-    q = V::mul(q, q);
+    const Real tc = kRadiusSquared - dx * dx - dy * dy - dz * dz;
+    Real q = tc * tc;
+    q = q * q;
     V::store(block->weight[n] + s, q);
-    V::store(block->counts[n] + s, V::bitNot(V::less(tc, V::set(0.0f))));  // NaN counts
+    V::store(block->counts[n] + s, ~(tc < 0.0f));  // NaN counts
   }
 
   // Stage 1, one vector at sample s of the block: the coordinates rounded
@@ -112,10 +110,10 @@ struct SimplexBatch {
     V::store(block->x + s, x);
     V::store(block->y + s, y);
     V::store(block->z + s, z);
-    const Real sk = V::mulInDouble(V::add(V::add(x, y), z), kSkewFactor);
-    V::storeIndex(block->i + s, cellIndex(V::add(x, sk)));
-    V::storeIndex(block->j + s, cellIndex(V::add(y, sk)));
-    V::storeIndex(block->k + s, cellIndex(V::add(z, sk)));
+    const Real sk = V::mulInDouble(x + y + z, kSkewFactor);
+    V::storeIndex(block->i + s, cellIndex(x + sk));
+    V::storeIndex(block->j + s, cellIndex(y + sk));
+    V::storeIndex(block->k + s, cellIndex(z + sk));
   }
 
   // Stage 2, one vector at sample s: the unskew, the offsets from the cell
@@ -123,14 +121,14 @@ struct SimplexBatch {
   static void unskew(Block* block, std::int32_t s) {
     const Index i = V::loadIndex(block->i + s), j = V::loadIndex(block->j + s),
                 k = V::loadIndex(block->k + s);
-    const Real t = V::mulInDouble(V::toReal(V::add(V::add(i, j), k)), kUnskewFactor);
-    V::store(block->dx[0] + s, V::sub(V::load(block->x + s), V::sub(V::toReal(i), t)));
-    V::store(block->dy[0] + s, V::sub(V::load(block->y + s), V::sub(V::toReal(j), t)));
-    V::store(block->dz[0] + s, V::sub(V::load(block->z + s), V::sub(V::toReal(k), t)));
-    const Index low8 = V::setIndex(255);
-    V::storeIndex(block->ii + s, V::bitAnd(i, low8));
-    V::storeIndex(block->jj + s, V::bitAnd(j, low8));
-    V::storeIndex(block->kk + s, V::bitAnd(k, low8));
+    const Real t = V::mulInDouble(V::toReal(i + j + k), kUnskewFactor);
+    V::store(block->dx[0] + s, V::load(block->x + s) - (V::toReal(i) - t));
+    V::store(block->dy[0] + s, V::load(block->y + s) - (V::toReal(j) - t));
+    V::store(block->dz[0] + s, V::load(block->z + s) - (V::toReal(k) - t));
+    const Index low8 = 255;
+    V::storeIndex(block->ii + s, i & low8);
+    V::storeIndex(block->jj + s, j & low8);
+    V::storeIndex(block->kk + s, k & low8);
   }
 
   // Stage 3, one vector at sample s: the simplex choice, the single
@@ -141,27 +139,27 @@ struct SimplexBatch {
     const Real x0 = V::load(block->dx[0] + s), y0 = V::load(block->dy[0] + s),
                z0 = V::load(block->dz[0] + s);
     const Choice c = choose(x0, y0, z0);
-    const Real one = V::set(1.0f);
-    V::store(block->dx[1] + s, V::sub(x0, V::bitAnd(c.i1, one)));
-    V::store(block->dy[1] + s, V::sub(y0, V::bitAnd(c.j1, one)));
-    V::store(block->dz[1] + s, V::sub(z0, V::bitAnd(c.k1, one)));
-    V::store(block->dx[2] + s, V::sub(x0, V::bitAnd(c.i2, one)));
-    V::store(block->dy[2] + s, V::sub(y0, V::bitAnd(c.j2, one)));
-    V::store(block->dz[2] + s, V::sub(z0, V::bitAnd(c.k2, one)));
-    V::store(block->dx[3] + s, V::sub(x0, one));
-    V::store(block->dy[3] + s, V::sub(y0, one));
-    V::store(block->dz[3] + s, V::sub(z0, one));
+    // The lattice offsets as floats: 1 where a mask is set, else +0.
+    const Real one = 1.0f;
+    V::store(block->dx[1] + s, x0 - (c.i1 & one));
+    V::store(block->dy[1] + s, y0 - (c.j1 & one));
+    V::store(block->dz[1] + s, z0 - (c.k1 & one));
+    V::store(block->dx[2] + s, x0 - (c.i2 & one));
+    V::store(block->dy[2] + s, y0 - (c.j2 & one));
+    V::store(block->dz[2] + s, z0 - (c.k2 & one));
+    V::store(block->dx[3] + s, x0 - one);
+    V::store(block->dy[3] + s, y0 - one);
+    V::store(block->dz[3] + s, z0 - one);
 
     // The y-level entry of lattice offset (b, c) lies 16 (b + 2c) bits up in
     // the two y-level pair reads side by side (see hashChain).
     const auto shift = [](Real jMask, Real kMask) {
-      return V::add(V::bitAnd(V::asIndex(jMask), V::setIndex(16)),
-                    V::bitAnd(V::asIndex(kMask), V::setIndex(32)));
+      return (V::asIndex(jMask) & Index(16)) + (V::asIndex(kMask) & Index(32));
     };
-    const Index ii = V::loadIndex(block->ii + s), oneI = V::setIndex(1);
-    V::storeIndex(block->base1 + s, V::add(ii, V::bitAnd(V::asIndex(c.i1), oneI)));
+    const Index ii = V::loadIndex(block->ii + s);
+    V::storeIndex(block->base1 + s, ii + (V::asIndex(c.i1) & Index(1)));
     V::storeIndex(block->shift1 + s, shift(c.j1, c.k1));
-    V::storeIndex(block->base2 + s, V::add(ii, V::bitAnd(V::asIndex(c.i2), oneI)));
+    V::storeIndex(block->base2 + s, ii + (V::asIndex(c.i2) & Index(1)));
     V::storeIndex(block->shift2 + s, shift(c.j2, c.k2));
   }
 
@@ -220,21 +218,19 @@ struct SimplexBatch {
   // Stage 7, one vector at sample s: the four contributions, their sum and
   // the scale.
   static Real blend(const Block& block, std::int32_t s) {
-    const Index sign = V::setIndex(kSignBit);
+    const Index sign = kSignBit;
     const auto contribution = [&](int n) {
-      const Real g = Dot::template dot<kCornerBits>(V::loadIndex(block.picks[n] + s), sign,
-                                                    V::load(block.dx[n] + s),
-                                                    V::load(block.dy[n] + s),
-                                                    V::load(block.dz[n] + s));
+      const Real g = Dot::template dot<kCornerBits>(
+          V::loadIndex(block.picks[n] + s), sign, V::load(block.dx[n] + s),
+          V::load(block.dy[n] + s), V::load(block.dz[n] + s));
       // +0 where tc < 0.
-      return V::bitAnd(V::load(block.counts[n] + s), V::mul(V::load(block.weight[n] + s), g));
+      return V::load(block.counts[n] + s) & (V::load(block.weight[n] + s) * g);
     };
-    const Real sum =
-        V::add(V::add(V::add(contribution(0), contribution(1)), contribution(2)), contribution(3));
-    const Real result = V::mul(sum, V::set(kSimplexScale));
+    const Real sum = contribution(0) + contribution(1) + contribution(2) + contribution(3);
+    const Real result = sum * kSimplexScale;
     // NaN by arithmetic has a sign that differs between processors; the
     // plain kernel gives every NaN result one pattern.
-    return V::ifThenElse(V::equal(result, result), result, V::setBits(kResultNaNBitsFloat));
+    return select(result == result, result, V::setBits(kResultNaNBitsFloat));
   }
 
   // The vector stages after the first, each a loop of its own.
@@ -256,7 +252,6 @@ struct SimplexBatch {
   // The block runner's view of this kernel.
   using Vector = V;
   static Real load(const double* p) { return V::loadRounded(p); }
-  static Real zero() { return V::zero(); }
   static void store(double* p, Real v) { V::storeWidened(p, v); }
   static constexpr RunKernel plainRun = simplexRunPlain;
 };

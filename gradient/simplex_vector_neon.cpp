@@ -2,9 +2,10 @@
 // other targets.
 #include "simd/exact_arithmetic.h"
 
-#include "simd/target.h"
+#define NOISE_VARIANT_UNIT_Neon 1
+#include "simd/variant_unit.h"
 
-#if NOISE_TARGET_AARCH64
+#if NOISE_VARIANT_UNIT_BUILT
 
 #include "gradient/simplex_vector.h"
 #include "gradient/run_variants.h"

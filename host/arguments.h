@@ -2,8 +2,9 @@
 // host/mex_host.h: the argument counts, the coordinate inputs and the paged
 // outputs. Each check returns the fixed message of the first failure, or
 // nullptr, and makes no output; the gateway passes the message to
-// mexErrMsgTxt. The messages themselves belong to the gateways, which name
-// their own input positions.
+// mexErrMsgTxt. The coordinate inputs' messages are made here from the
+// input's number (kCoordinateMessages), which each gateway gives for its
+// own input positions.
 #ifndef NOISE_HOST_ARGUMENTS_H
 #define NOISE_HOST_ARGUMENTS_H
 
@@ -54,6 +55,60 @@ struct CoordinateMessages {
   const char* sparse;     // sparse: its data block holds only the nonzeros
   const char* shape;      // the first input: too many elements; a later one: another size
 };
+
+// A message text made at compile time, a constant for mexErrMsgTxt like a
+// string literal: "Input <input><rest>", with the number <other> and <end>
+// after it when other is not 0.
+struct MessageText {
+  char text[64] = {};
+};
+
+constexpr MessageText inputMessage(int input, const char* rest, int other = 0,
+                                   const char* end = "") {
+  MessageText message;
+  int at = 0;
+  const auto put = [&](const char* part) {
+    while (*part != '\0') message.text[at++] = *part++;
+  };
+  const auto putNumber = [&](int number) {
+    char digits[10] = {};
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number > 0);
+    while (count > 0) message.text[at++] = digits[--count];
+  };
+  put("Input ");
+  putNumber(input);
+  put(rest);
+  if (other != 0) {
+    putNumber(other);
+    put(end);
+  }
+  return message;
+}
+
+// The messages of coordinate input kInput, numbered as the caller counts
+// its inputs; kGridInput is the input that sets the grid, kInput itself for
+// that first one, whose shape message is about its number of elements.
+template <int kInput, int kGridInput>
+struct CoordinateTexts {
+  static constexpr MessageText notDouble =
+      inputMessage(kInput, " must be a noncomplex double array.");
+  static constexpr MessageText sparse =
+      inputMessage(kInput, " must be a full double array, not sparse.");
+  static constexpr MessageText shape =
+      kInput == kGridInput
+          ? inputMessage(kInput, " has too many elements.")
+          : inputMessage(kInput, " must be the same size as input ", kGridInput, ".");
+};
+
+template <int kInput, int kGridInput = kInput>
+inline constexpr CoordinateMessages kCoordinateMessages = {
+    CoordinateTexts<kInput, kGridInput>::notDouble.text,
+    CoordinateTexts<kInput, kGridInput>::sparse.text,
+    CoordinateTexts<kInput, kGridInput>::shape.text};
 
 // Not double, or complex: the class message; a full double but sparse: the
 // sparse message. mxIsComplex is asked only of a double.

@@ -10,6 +10,32 @@
 %   fills all of space. For every sample (X(i), Y(i), Z(i)) CELLNOISE finds
 %   the LEVELS nearest feature points and reports them nearest first.
 %
+%   Example: the distance to the nearest point (F1) and its id, 256 x 256
+%     [X, Y] = meshgrid(linspace(0, 20, 256));
+%     [D, ID] = cellnoise(1, X, Y);           % ID: one number per cell
+%     imwrite(min(D / 2.9, 1), 'f1.png');     % F1 as grey, unclipped
+%
+%   Errors: a bad call is refused before any output is made, with a fixed
+%   message such as 'The maximum number of levels is 5' or
+%   'Input 3 must be the same size as input 2.'. What may surprise:
+%     - single, integer and logical coordinates are refused with
+%       'Input 2 must be a noncomplex double array.': the word that matters
+%       is "double"; convert with double(X).
+%     - a scalar Y or Z is not expanded ('Input 3 must be the same size as
+%       input 2.'): write 0.5 + 0 * X, or repmat(0.5, size(X)).
+%     - LEVELS is truncated toward zero to a 32-bit integer first, and a
+%       value that does not fit (Inf, 1e10, 2^31) or NaN becomes -2^31:
+%       these give 'The number of levels must be > 0', not 'The maximum
+%       number of levels is 5'.
+%     - the limit of a call depends on LEVELS: numel(X) * LEVELS may not
+%       exceed 2147483647, else 'Input 2 has too many elements.'; at
+%       LEVELS 5 that is 429496729 samples (a 20724 x 20724 grid). Cut
+%       larger fields into tiles ("help noise").
+%
+%   The reference follows: the inputs and outputs, the values to expect
+%   (ranges, with the points of their extremes), tiling, other patterns,
+%   non-finite input, memory and time, and more examples.
+%
 %   Inputs:
 %     LEVELS   real double scalar, truncated toward zero: 1 to 5.
 %     X        real full double array of any size, empty included: the x
@@ -66,7 +92,7 @@
 %   no fused multiply-add).
 %
 %   Another pattern: there is no seed; shift the coordinates instead, by a
-%   different amount per pattern, as in the second example: the field does
+%   different amount per pattern, as in the last example: the field does
 %   not repeat, so shifts that differ by more than the window's width give
 %   unrelated cells. Keep |X + shift| far below 5.39e9 (beyond it no point
 %   is found). The shifted pattern is the unshifted one moved exactly when
@@ -76,23 +102,6 @@
 %   Non-finite input: a sample with a NaN or infinite coordinate, or one
 %   beyond about 5.39e9 in magnitude, finds no feature point: every distance
 %   is 2511.616099459999, every id 0 and every offset component NaN.
-%
-%   Errors: a bad call is refused before any output is made, with a fixed
-%   message such as 'The maximum number of levels is 5' or
-%   'Input 3 must be the same size as input 2.'. What may surprise:
-%     - single, integer and logical coordinates are refused with
-%       'Input 2 must be a noncomplex double array.': the word that matters
-%       is "double"; convert with double(X).
-%     - a scalar Y or Z is not expanded ('Input 3 must be the same size as
-%       input 2.'): write 0.5 + 0 * X, or repmat(0.5, size(X)).
-%     - LEVELS is truncated toward zero to a 32-bit integer first, and a
-%       value that does not fit (Inf, 1e10, 2^31) or NaN becomes -2^31:
-%       these give 'The number of levels must be > 0', not 'The maximum
-%       number of levels is 5'.
-%     - the limit of a call depends on LEVELS: numel(X) * LEVELS may not
-%       exceed 2147483647, else 'Input 2 has too many elements.'; at
-%       LEVELS 5 that is 429496729 samples (a 20724 x 20724 grid). Cut
-%       larger fields into tiles ("help noise").
 %
 %   Memory and time: each output holds numel(X) * LEVELS doubles. In Octave
 %   the package's module (an oct-file) holds little more than its outputs at
@@ -112,13 +121,21 @@
 %     cells = mod(ID(:,:,1), 251) / 250;  % one grey level per cell
 %     imwrite(cells .* min(1, 4 * borders), 'cells.png');
 %
+%   Slices: a picture of the plane z = 0 cuts through cells in 3-D, most
+%   of whose points lie off the plane; each cell of the slice is a convex
+%   polygon. F2 - F1 rises across a border as fast as the in-plane part of
+%   the difference of the unit vectors toward the two points, slowly where
+%   they lie one above the other, so borders drawn from it widen there
+%   into dark wedges. VORONOI_EXAMPLE draws borders of even width from the
+%   offsets DX and DY instead.
+%
 %   Example: two unrelated cell patterns, the second shifted by 1000 units
 %     [X, Y] = meshgrid((0:127) / 8);
 %     [~, A] = cellnoise(1, X, Y);
 %     [~, B] = cellnoise(1, X + 1000, Y + 1000);
 %     assert(isempty(intersect(A(:), B(:))));   % no point in common
 %
-%   See also SIMPLEX, GRADNOISE, NOISE_TILE, NOISE.
+%   See also SIMPLEX, GRADNOISE, NOISE_TILE, NOISE, VORONOI_EXAMPLE.
 
 % Tests, run by Octave's "test cellnoise"; MATLAB reads them as comments.
 %
@@ -197,3 +214,26 @@
 %!error <Input 2 must be a noncomplex double array> cellnoise (1, single (1))
 %!error <Input 2 must be a full double array, not sparse> cellnoise (1, sparse (1))
 %!error <Input 3 must be the same size as input 2> cellnoise (1, [1 2], [1; 2])
+%
+% Demos, run by Octave's "demo cellnoise": each draws a picture.
+%!demo
+%! ## F1, the distance to the nearest feature point, 20 units across
+%! [X, Y] = meshgrid (linspace (0, 20, 256));
+%! imagesc (cellnoise (1, X, Y));
+%! axis image off;  colormap (gray (256));
+%! title ("F1 = cellnoise (1, X, Y)");
+%!demo
+%! ## The cells: one grey level per id of the nearest point
+%! [X, Y] = meshgrid (linspace (0, 20, 256));
+%! [~, ID] = cellnoise (1, X, Y);
+%! imagesc (mod (ID, 251));
+%! axis image off;  colormap (gray (256));
+%! title ("[~, ID] = cellnoise (1, X, Y): mod (ID, 251)");
+%!demo
+%! ## F2 - F1: 0 on the borders of the cells, which the plane z = 0 cuts
+%! ## through cells in 3-D (see voronoi_example for borders of even width)
+%! [X, Y] = meshgrid (linspace (0, 20, 256));
+%! D = cellnoise (2, X, Y);
+%! imagesc (D(:,:,2) - D(:,:,1));
+%! axis image off;  colormap (gray (256));
+%! title ("F2 - F1");

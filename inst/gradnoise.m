@@ -9,6 +9,26 @@
 %   The lattice has unit cells and repeats every 256 units along each axis;
 %   the value is 0 at every lattice point (integer X, Y and Z).
 %
+%   Example: a 256 x 256 picture of the plane z = 0.5, 8 units across
+%     [X, Y] = meshgrid(linspace(0, 8, 256));
+%     V = gradnoise(X, Y, 0.5 + 0 * X);
+%     imwrite((V - min(V(:))) / (max(V(:)) - min(V(:))), 'slice.png');
+%
+%   Errors: a bad call is refused before any output is made, with a fixed
+%   message such as 'Input 2 must be the same size as input 1.'. What may
+%   surprise:
+%     - single, integer and logical coordinates are refused with
+%       'Input 1 must be a noncomplex double array.': the word that matters
+%       is "double"; convert with double(X).
+%     - a scalar Y or Z is not expanded: write 0.5 + 0 * X, or
+%       repmat(0.5, size(X)).
+%     - one call takes at most 2147483647 samples, else 'Input 1 has too
+%       many elements.'; cut larger fields into tiles ("help noise").
+%
+%   The reference follows: the inputs and outputs, the values to expect
+%   (ranges, with the points of their extremes), tiling, other patterns,
+%   non-finite input, memory and time, and more examples.
+%
 %   Inputs:
 %     X        real full double array of any size, empty included: the x
 %              coordinate of every sample.
@@ -75,7 +95,7 @@
 %   throughout, no fused multiply-add).
 %
 %   Another pattern: there is no seed; shift the coordinates instead, by a
-%   different whole number of units per pattern (second example below).
+%   different whole number of units per pattern (the last example).
 %   The lattice hash of a shifted cell has nothing to do with the unshifted
 %   one, so the pattern looks unrelated, as long as the windows of two
 %   patterns do not overlap modulo 256 (shifts that differ by more than the
@@ -87,17 +107,6 @@
 %
 %   Non-finite input: a NaN coordinate gives NaN, and so does an infinite
 %   coordinate or one outside the open range (-2^31, 2^31).
-%
-%   Errors: a bad call is refused before any output is made, with a fixed
-%   message such as 'Input 2 must be the same size as input 1.'. What may
-%   surprise:
-%     - single, integer and logical coordinates are refused with
-%       'Input 1 must be a noncomplex double array.': the word that matters
-%       is "double"; convert with double(X).
-%     - a scalar Y or Z is not expanded: write 0.5 + 0 * X, or
-%       repmat(0.5, size(X)).
-%     - one call takes at most 2147483647 samples, else 'Input 1 has too
-%       many elements.'; cut larger fields into tiles ("help noise").
 %
 %   Memory and time: in Octave the package's module (an oct-file) holds
 %   little more than its output at its peak, 8 bytes per sample beyond the
@@ -212,3 +221,21 @@
 %!error <Input 1 must be a full double array, not sparse> gradnoise (sparse (1))
 %!error <Input 2 must be the same size as input 1> gradnoise ([1 2], [1; 2])
 %!error <Input 3 must be the same size as input 1> gradnoise ([1 2], [1 2], 3)
+%
+% Demos, run by Octave's "demo gradnoise": each draws a picture.
+%!demo
+%! ## A slice of 3-D gradient noise at z = 0.5, 8 units across
+%! [X, Y] = meshgrid (linspace (0, 8, 256));
+%! imagesc (gradnoise (X, Y, 0.5 + 0 * X));
+%! axis image off;  colormap (gray (256));
+%! title ("gradnoise (X, Y, 0.5 + 0 * X)");
+%!demo
+%! ## Terrain: a fractal sum of six octaves, each twice as fine and half as strong
+%! [X, Y] = meshgrid (linspace (0, 4, 256));
+%! V = zeros (size (X));
+%! for k = 0:5
+%!   V += 0.5^k * gradnoise (2^k * X, 2^k * Y, (k + 0.5) + 0 * X);
+%! end
+%! imagesc (V);
+%! axis image off;  colormap (gray (256));
+%! title ("six octaves of gradnoise");

@@ -57,18 +57,20 @@
 %     loop = cellnoise(1, r * cos(t), r * sin(t), 0.5 + 0 * t);
 %
 %   Large fields. Each output holds numel(X) doubles (CELLNOISE:
-%   numel(X) * LEVELS). The package's modules (oct-files) hold little more
-%   than their outputs at the peak of a call: plan 8 bytes per sample
-%   beyond the inputs for GRADNOISE and SIMPLEX, 8 * LEVELS per output
-%   asked for of CELLNOISE. In Octave a MEX build holds each output about
-%   twice, as Octave's MEX interface copies it: 16 and 16 * LEVELS. A call
-%   cannot be interrupted with Ctrl-C until it returns. One call takes at
-%   most 2147483647 samples (CELLNOISE: samples times LEVELS), else "Input 1
-%   has too many elements." (CELLNOISE: "Input 2 ..."). Every function is a
-%   pure function of the coordinates, so a field cut into tiles of rows,
-%   computed call by call and put back together, is bit for bit the field
-%   of one call; each call stays short and small, and Ctrl-C works between
-%   calls. Make the coordinates tile by tile too.
+%   numel(X) * LEVELS). A call cannot be interrupted with Ctrl-C until it
+%   returns. One call takes at most 2147483647 samples (CELLNOISE: samples
+%   times LEVELS), else "Input 1 has too many elements." (CELLNOISE:
+%   "Input 2 ..."). Every function is a pure function of the coordinates,
+%   so a field cut into tiles of rows, computed call by call and put back
+%   together, is bit for bit the field of one call; each call stays short
+%   and small, and Ctrl-C works between calls. Make the coordinates tile by
+%   tile too.
+%
+%   In Octave, the package's modules (oct-files) hold little more than
+%   their outputs at the peak of a call: plan 8 bytes per sample beyond the
+%   inputs for GRADNOISE and SIMPLEX, 8 * LEVELS per output asked for of
+%   CELLNOISE. A MEX build holds each output about twice, as Octave's MEX
+%   interface copies it: 16 and 16 * LEVELS.
 %
 %   Example: a 2048 x 2048 field of F1 in 8 calls, the same as one call
 %     n = 2048;  rows_per_tile = 256;  step = 1 / 64;
@@ -88,21 +90,37 @@
 %                                 repmat(r(:) * step, 1, n));
 %     tiles = arrayfun(@(f) f:min(f + 512, n) - 1, 0:512:n - 1, ...
 %                      'UniformOutput', false);
+%   The gain is bounded by sending each tile's result back: the heavier
+%   the work per sample (more levels, fractal sums), the more processes
+%   gain. PARALLEL_TILES_EXAMPLE runs such a field and checks its bits.
+%
+%   In Octave, PARCELLFUN of Octave's "parallel" package (pkg load
+%   parallel) runs the tiles on local processes, and its NETCELLFUN hands
+%   them to other machines in the same way, with the modules on each
+%   machine's path:
 %     parts = parcellfun(4, tile_of, tiles, 'UniformOutput', false);
 %     F1 = vertcat(parts{:});
-%   PARCELLFUN comes with Octave's "parallel" package (pkg load parallel),
-%   whose NETCELLFUN hands the tiles to other machines in the same way,
-%   with the modules on each machine's path. In MATLAB, with the Parallel
-%   Computing Toolbox, a parfor over the tiles does the same (untested
-%   here). The gain is bounded by sending each tile's result back: the
-%   heavier the work per sample (more levels, fractal sums), the more
-%   processes gain.
 %
-%   Octave 7's "error: ignoring const execution_exception& while preparing
-%   to exit". Octave 7.3 prints this on leaving when it cannot save its
-%   command history, here because the folder of its history file
+%   In MATLAB, a parfor over the tiles runs them on the workers of the
+%   parallel pool with the Parallel Computing Toolbox (without it, as a
+%   plain loop; untested here, where there is no MATLAB):
+%     parts = cell(size(tiles));
+%     parfor t = 1:numel(tiles)
+%       parts{t} = tile_of(tiles{t});
+%     end
+%     F1 = vertcat(parts{:});
+%
+%   In Octave 7, "error: ignoring const execution_exception& while
+%   preparing to exit". Octave 7.3 prints this on leaving when it cannot
+%   save its command history, here because the folder of its history file
 %   (~/.local/share/octave) did not exist; the line is Octave's own and
 %   harmless, whatever ran before, noise or not. Start Octave with
 %   --no-history, or make the folder once, and it is gone.
 %
-%   See also CELLNOISE, SIMPLEX, GRADNOISE, NOISE_FRACTAL_SUM, NOISE_TILE.
+%   Examples that write pictures: VORONOI_EXAMPLE, FRACTAL_EXAMPLE and
+%   DIMENSIONS_EXAMPLE; PARALLEL_TILES_EXAMPLE computes a field in tiles.
+%
+%   In Octave, "demo cellnoise" (and so on) draws pictures of each function.
+%
+%   See also CELLNOISE, SIMPLEX, GRADNOISE, NOISE_FRACTAL_SUM, NOISE_TILE,
+%   VORONOI_EXAMPLE.

@@ -1,17 +1,41 @@
-function T = noise_tile(noise, pixels, period, origin)
+function T = noise_tile(noise, pixels, period, varargin)
 %NOISE_TILE  A picture of noise that tiles seamlessly, with even contrast.
 %   T = NOISE_TILE(NOISE, PIXELS, PERIOD)
 %   T = NOISE_TILE(NOISE, PIXELS, PERIOD, ORIGIN)
+%   T = NOISE_TILE(..., NAME, VALUE, ...)
+%
+%   Example: a texture of 256 x 256 pixels, 8 units across, shown 2 x 2
+%     T = noise_tile(@simplex, 256, 8);
+%     T = (T - min(T(:))) / (max(T(:)) - min(T(:)));   % full contrast
+%     imwrite(repmat(T, 2, 2), 'tile.png');
+%
+%   Refusals that may surprise, each with its own error identifier
+%   noise:tile:<argument> for try/catch (pixels, period, level, ...):
+%     - PERIOD below 8 units for @gradnoise and @simplex, below 12 for
+%       @cellnoise: the copies that the blend mixes would resemble one
+%       another (a handle of your own is not checked).
+%     - a PERIOD of @gradnoise that is a multiple of 256 units, over which
+%       GRADNOISE repeats: its copies are the same values. Call GRADNOISE
+%       itself on X = (0:N-1) * 256 / N instead, which tiles by itself.
+%     - NOISE given by name, 'simplex': write the handle @simplex.
 %
 %   Samples NOISE, a function handle called as NOISE(X, Y, Z) such as
-%   @gradnoise, @simplex or @(x, y, z) cellnoise(1, x, y, z), on a grid of
-%   PIXELS samples (a number, or [rows columns]) that covers PERIOD input
-%   units (a number, or [height width]), so that repmat(T, 2, 2) shows no
-%   seam: the last column runs on into the first, the last row into the
-%   first row. ORIGIN ([x y z], default [0 0 0.5]) is where the tile
-%   starts; another ORIGIN gives another tile, as shifts give another
-%   pattern of a noise. T(i, j) lies at x = ORIGIN(1) + (j - 1) * width /
-%   columns, y = ORIGIN(2) + (i - 1) * height / rows, z = ORIGIN(3).
+%   @gradnoise, @simplex or @cellnoise, on a grid of PIXELS samples (a
+%   number, or [rows columns]) that covers PERIOD input units (a number, or
+%   [height width]), so that repmat(T, 2, 2) shows no seam: the last
+%   column runs on into the first, the last row into the first row. ORIGIN
+%   ([x y z], default [0 0 0.5]) is where the tile starts; another ORIGIN
+%   gives another tile, as shifts give another pattern of a noise. T(i, j)
+%   lies at x = ORIGIN(1) + (j - 1) * width / columns, y = ORIGIN(2) +
+%   (i - 1) * height / rows, z = ORIGIN(3).
+%
+%   Options: those of NOISE_FRACTAL_SUM, for a sum of one octave, which is
+%   the noise itself: 'Level' and 'Output' choose what @cellnoise gives
+%   (the distance of a level, the difference F2 - F1, the id as a cell
+%   value), 'Seed' another pattern, 'Frequency' a finer or coarser one
+%   (PERIOD stays in input units; the checks above take PERIOD times
+%   FREQUENCY), 'Kind' a billow or ridged fold, 'Warp' and 'WarpAmount' a
+%   domain warp. A fractal tile takes a handle to a sum (example below).
 %
 %   How: T blends NOISE at each sample with its copies one period to the
 %   left, one period up, and both, weighted by where the sample lies in
@@ -26,40 +50,37 @@ function T = noise_tile(noise, pixels, period, origin)
 %   The weights reach 0 and 1 with a zero slope, so the tile runs on across
 %   its edges without a kink.
 %
-%   The four copies must not resemble one another: PERIOD should be 8
-%   units or more, 12 or more for CELLNOISE, whose cubes are 2.5 units
-%   across. Over 2000 tiles of 64 x 64 samples with PERIOD 8, the standard
-%   deviation at the middle of the tiles was 0.98 times that at their
-%   corners for GRADNOISE, 0.99 for SIMPLEX and 1.07 for the distances F1
-%   of CELLNOISE (1.00, 1.01 and 1.02 with PERIOD 16); weights a and 1 - a
-%   gave 0.50 to 0.55. The step from the last column to the first was 0.97
-%   to 1.01 times the step between the two middle columns. GRADNOISE repeats
-%   by itself every 256 units: with a PERIOD that is a multiple of 256 its
-%   copies are the same values, so call GRADNOISE itself on
-%   X = (0:N-1) * 256 / N instead. The blend keeps NOISE's bounds only
-%   roughly: it can reach sqrt(2) times (along an edge) or 2 times (in the
-%   middle) a single sample's distance from the mean, rare as that is.
+%   The four copies must not resemble one another, hence the smallest
+%   periods: CELLNOISE's cubes are 2.5 units across. Over 2000 tiles of
+%   64 x 64 samples with PERIOD 8, the standard deviation at the middle of
+%   the tiles was 0.98 times that at their corners for GRADNOISE, 0.99 for
+%   SIMPLEX and 1.07 for the distances F1 of CELLNOISE (1.00, 1.01 and 1.02
+%   with PERIOD 16); weights a and 1 - a gave 0.50 to 0.55. The step from
+%   the last column to the first was 0.97 to 1.01 times the step between
+%   the two middle columns. The blend keeps NOISE's bounds only roughly: it
+%   can reach sqrt(2) times (along an edge) or 2 times (in the middle) a
+%   single sample's distance from the mean, rare as that is. The ids of
+%   'Output' 'cell' are flat per cell, and the blend mixes the flat values
+%   of the copies near the edges.
 %
-%   Example: a texture of 256 x 256 pixels, 8 units across, shown 2 x 2
-%     T = noise_tile(@simplex, 256, 8);
-%     T = (T - min(T(:))) / (max(T(:)) - min(T(:)));   % full contrast
-%     imwrite(repmat(T, 2, 2), 'tile.png');
-%
-%   Example: a fractal tile, and cellular distances F1 from another origin
+%   Example: a fractal tile, and cellular borders F2 - F1 from another origin
 %     fractal = @(x, y, z) noise_fractal_sum(@gradnoise, 5, 2, 0.5, x, y, z);
 %     T = noise_tile(fractal, [128 256], [8 16]);
-%     F = noise_tile(@(x, y, z) cellnoise(1, x, y, z), 128, 12, [100 0 0.5]);
+%     F = noise_tile(@cellnoise, 128, 12, [100 0 0.5], 'Output', 'difference');
 %
 %   See also GRADNOISE, SIMPLEX, CELLNOISE, NOISE_FRACTAL_SUM, NOISE.
 
 if nargin < 3
-  error('noise_tile: a noise, the pixels and the period are needed');
+  refuse('arguments', 'NOISE, PIXELS and PERIOD are needed');
 end
-if nargin < 4
-  origin = [0 0 0.5];
+origin = [0 0 0.5];
+options = varargin;
+if ~isempty(varargin) && ~ischar(varargin{1})
+  origin = varargin{1};
+  options = varargin(2:end);
 end
 if ~isa(noise, 'function_handle')
-  error('noise_tile: NOISE must be a function handle, such as @gradnoise');
+  refuse('noise', 'NOISE must be a function handle such as @gradnoise, @simplex or @cellnoise');
 end
 if isscalar(pixels)   % a number means a square
   pixels = [pixels pixels];
@@ -67,15 +88,39 @@ end
 if isscalar(period)
   period = [period period];
 end
-if numel(pixels) ~= 2 || any(pixels < 1) || any(pixels ~= round(pixels))
-  error('noise_tile: PIXELS must be a whole number of 1 or more, or two of them');
+if ~isnumeric(pixels) || ~isreal(pixels) || numel(pixels) ~= 2 || ...
+   ~all(pixels >= 1 & pixels == fix(pixels) & isfinite(pixels))
+  refuse('pixels', 'PIXELS must be a whole number of 1 or more, or two of them');
 end
-if numel(period) ~= 2 || ~all(period > 0 & isfinite(period))
-  error('noise_tile: PERIOD must be a positive number, or two of them');
+if ~isnumeric(period) || ~isreal(period) || numel(period) ~= 2 || ...
+   ~all(period > 0 & isfinite(period))
+  refuse('period', 'PERIOD must be a positive finite number, or two of them');
 end
-if numel(origin) ~= 3
-  error('noise_tile: ORIGIN must be [x y z]');
+if ~isnumeric(origin) || ~isreal(origin) || numel(origin) ~= 3 || ~all(isfinite(origin))
+  refuse('origin', 'ORIGIN must be [x y z], three finite numbers');
 end
+if mod(numel(options), 2) ~= 0
+  refuse('option', 'options come as name/value pairs after PERIOD, or after ORIGIN');
+end
+pixels = double(pixels);
+period = double(period);
+origin = double(origin);
+name = regexprep(func2str(noise), '^@', '');
+sample = noise;
+if ~isempty(options) || strcmp(name, 'cellnoise')
+  % The options (and @cellnoise's) go to a sum of one octave, which checks
+  % them at the tile's first sample; its refusals are this function's.
+  sample = @(x, y, z) noise_fractal_sum(noise, 1, 2, 0.5, x, y, z, options{:});
+  try
+    sample(origin(1), origin(2), origin(3));
+  catch err
+    if strncmp(err.identifier, 'noise:fractal_sum:', 18)
+      refuse(err.identifier(19:end), strrep(err.message, 'noise_fractal_sum: ', ''));
+    end
+    rethrow(err);
+  end
+end
+check_period_of_module(name, period * option_frequency(options));
 
 height = period(1);
 width = period(2);
@@ -84,16 +129,48 @@ X = origin(1) + a * width;
 Y = origin(2) + b * height;
 Z = origin(3) + 0 * X;
 
-here = noise(X, Y, Z);
-left = noise(X - width, Y, Z);
-up = noise(X, Y - height, Z);
-both = noise(X - width, Y - height, Z);
+here = sample(X, Y, Z);
+left = sample(X - width, Y, Z);
+up = sample(X, Y - height, Z);
+both = sample(X - width, Y - height, Z);
 level = mean([here(:); left(:); up(:); both(:)]);
 
 [keep_a, take_a] = weights(a);
 [keep_b, take_b] = weights(b);
 T = level + keep_a .* keep_b .* (here - level) + take_a .* keep_b .* (left - level) ...
           + keep_a .* take_b .* (up - level) + take_a .* take_b .* (both - level);
+end
+
+% The periods that give copies unlike one another, for the modules
+% themselves (a handle NAME); SPAN is the period in the noise's own units.
+function check_period_of_module(name, span)
+shortest = struct('gradnoise', 8, 'simplex', 8, 'cellnoise', 12);
+if ~isfield(shortest, name)
+  return;
+end
+if any(span < shortest.(name))
+  refuse('period', sprintf(['PERIOD must be %d units or more for @%s (times FREQUENCY): ' ...
+                            'shorter, its copies resemble one another'], shortest.(name), name));
+end
+if strcmp(name, 'gradnoise') && any(mod(span, 256) == 0)
+  refuse('period', ['PERIOD must not be a multiple of 256 units for @gradnoise (times ' ...
+                    'FREQUENCY): it repeats over 256, its copies are the same; sample ' ...
+                    'gradnoise on X = (0:N-1) * 256 / N instead']);
+end
+end
+
+% The 'Frequency' of the options (the last one given), else 1.
+function frequency = option_frequency(options)
+frequency = 1;
+for p = 1:2:numel(options) - 1
+  if strcmpi(options{p}, 'Frequency')
+    frequency = double(options{p + 1});
+  end
+end
+end
+
+function refuse(argument, message)
+error(['noise:tile:' argument], 'noise_tile: %s', message);
 end
 
 % The weights of a sample's own value and of its copy one period back:
@@ -168,11 +245,87 @@ end
 %!   end
 %! end
 %
-% Bad calls.
-%!error <a noise, the pixels and the period> noise_tile (@gradnoise, 8)
-%!error <NOISE must be a function handle> noise_tile ("gradnoise", 8, 8)
-%!error <PIXELS must be a whole number> noise_tile (@gradnoise, 2.5, 8)
-%!error <PIXELS must be a whole number> noise_tile (@gradnoise, [8 8 8], 8)
-%!error <PERIOD must be a positive number> noise_tile (@gradnoise, 8, 0)
-%!error <PERIOD must be a positive number> noise_tile (@gradnoise, 8, Inf)
-%!error <ORIGIN must be> noise_tile (@gradnoise, 8, 8, [0 0])
+% @cellnoise directly, with the options of NOISE_FRACTAL_SUM: the tile of
+% a handle that gives the same field.
+%!test
+%! if exist ("cellnoise") == 3
+%!   bits = @(v) typecast (v(:), "uint32");
+%!   f1 = @(x, y, z) cellnoise (1, x, y, z);
+%!   assert (bits (noise_tile (@cellnoise, 32, 12)), bits (noise_tile (f1, 32, 12)));
+%!   gap = @(x, y, z) cellnoise (2, x, y, z)(:, :, 2) - cellnoise (2, x, y, z)(:, :, 1);
+%!   T = noise_tile (@cellnoise, [16 24], [12 18], [3 4 0.25], "Output", "difference");
+%!   assert (bits (T), bits (noise_tile (gap, [16 24], [12 18], [3 4 0.25])));
+%!   ridged = @(x, y, z) noise_fractal_sum (@simplex, 1, 2, 0.5, x, y, z, ...
+%!                                          "Kind", "ridged", "Seed", 2);
+%!   assert (bits (noise_tile (@simplex, 16, 9, "Kind", "ridged", "Seed", 2)), ...
+%!           bits (noise_tile (ridged, 16, 9)));
+%!   T = noise_tile (@gradnoise, 16, 3, "Frequency", 4);
+%!   assert (T, noise_tile (@(x, y, z) gradnoise (4 * x, 4 * y, 4 * z), 16, 3), 1e-15);
+%! end
+%
+% Bad calls: each refused with its message and identifier before the noise
+% is called (the stand-in noise fails if it is; the refusals of the
+% options come from the check at the first sample).
+%!test
+%! never = @(varargin) error ("test:called", "the noise was called");
+%! bad = {
+%!   {@gradnoise, 8}, "arguments", "NOISE, PIXELS and PERIOD are needed"
+%!   {"gradnoise", 8, 8}, "noise", "NOISE must be a function handle"
+%!   {never, 2.5, 8}, "pixels", "PIXELS must be a whole number of 1 or more"
+%!   {never, 0, 8}, "pixels", "PIXELS must be a whole number"
+%!   {never, [8 8 8], 8}, "pixels", "PIXELS must be a whole number"
+%!   {never, Inf, 8}, "pixels", "PIXELS must be a whole number"
+%!   {never, "8", 8}, "pixels", "PIXELS must be a whole number"
+%!   {never, 8, 0}, "period", "PERIOD must be a positive finite number"
+%!   {never, 8, Inf}, "period", "PERIOD must be a positive"
+%!   {never, 8, [8 8 8]}, "period", "PERIOD must be a positive"
+%!   {never, 8, 8, [0 0]}, "origin", "ORIGIN must be [x y z]"
+%!   {never, 8, 8, [0 NaN 0]}, "origin", "ORIGIN must be [x y z]"
+%!   {never, 8, 8, {0, 0, 0}}, "origin", "ORIGIN must be [x y z]"
+%!   {@gradnoise, 8, 2}, "period", "PERIOD must be 8 units or more for @gradnoise"
+%!   {@simplex, 8, [8 7]}, "period", "PERIOD must be 8 units or more for @simplex"
+%!   {@cellnoise, 8, 8}, "period", "PERIOD must be 12 units or more for @cellnoise"
+%!   {@gradnoise, 8, 4, "Frequency", 1.5}, "period", "PERIOD must be 8 units or more"
+%!   {@gradnoise, 8, 256}, "period", "PERIOD must not be a multiple of 256 units"
+%!   {@gradnoise, 8, [16 512]}, "period", "PERIOD must not be a multiple of 256 units"
+%!   {@gradnoise, 8, 128, "Frequency", 2}, "period", "PERIOD must not be a multiple of 256"
+%!   {never, 8, 8, "Colour", 1}, "option", "no such option, 'Colour'"
+%!   {never, 8, 8, [0 0 0], "Seed"}, "option", "options come as name/value pairs"
+%!   {never, 8, 8, "Seed"}, "option", "name/value pairs after PERIOD, or after ORIGIN"
+%!   {never, 8, 8, "Seed", 0.5}, "seed", "SEED must be a whole number"
+%!   {never, 8, 8, "Frequency", -1}, "frequency", "FREQUENCY must be a positive"
+%!   {never, 8, 8, "Level", 2}, "level", "neither NOISE nor WARP is @cellnoise"
+%!   {@cellnoise, 8, 12, "Level", 9}, "level", "LEVEL must be a whole number from 1 to 5"
+%!   {@cellnoise, 8, 12, "Output", "id"}, "output", ...
+%!     "OUTPUT must be 'distance', 'difference' or 'cell'"
+%!   {never, 8, 8, "Kind", "turbulence"}, "kind", "KIND must be 'fbm', 'ridged' or 'billow'"
+%! };
+%! for b = 1:rows (bad)
+%!   [call, id, message] = bad{b, :};
+%!   try
+%!     noise_tile (call{:});
+%!     error ("test:passed", "bad call %d was not refused", b);
+%!   catch err
+%!     assert (strcmp (err.identifier, ["noise:tile:" id]), "bad call %d: %s", b, err.identifier);
+%!     assert (strcmp (err.message, ["noise_tile: " err.message(13:end)]), "bad call %d", b);
+%!     assert (! isempty (strfind (err.message, message)), "bad call %d: %s", b, err.message);
+%!   end
+%! end
+%
+% An error of the noise itself comes through as it is.
+%!error <the noise was called>
+%! noise_tile (@(varargin) error ("test:called", "the noise was called"), 8, 8);
+%
+% Demos, run by Octave's "demo noise_tile": each draws a picture.
+%!demo
+%! ## A simplex tile, 8 units across, shown 2 x 2: no seam
+%! T = noise_tile (@simplex, 128, 8);
+%! imagesc (repmat (T, 2, 2));
+%! axis image off;  colormap (gray (256));
+%! title ("repmat (noise\\_tile (@simplex, 128, 8), 2, 2)");
+%!demo
+%! ## Cell borders F2 - F1 that tile, 12 units across, shown 2 x 2
+%! T = noise_tile (@cellnoise, 128, 12, "Output", "difference");
+%! imagesc (repmat (T, 2, 2));
+%! axis image off;  colormap (gray (256));
+%! title ("noise\\_tile (@cellnoise, 128, 12, 'Output', 'difference')");

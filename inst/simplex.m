@@ -11,6 +11,26 @@
 %   rounded to single precision first and the noise is computed in single
 %   precision.
 %
+%   Example: a 256 x 256 picture of the plane z = 0.5, 8 units across
+%     [X, Y] = meshgrid(linspace(0, 8, 256));
+%     V = simplex(X, Y, 0.5 + 0 * X);
+%     imwrite((V - min(V(:))) / (max(V(:)) - min(V(:))), 'slice.png');
+%
+%   Errors: a bad call is refused before any output is made, with a fixed
+%   message such as 'Input 2 must be the same size as input 1.'. What may
+%   surprise:
+%     - single, integer and logical coordinates are refused with
+%       'Input 1 must be a noncomplex double array.': the word that matters
+%       is "double". Convert with double(X); SIMPLEX rounds to single itself.
+%     - a scalar Y or Z is not expanded: write 0.5 + 0 * X, or
+%       repmat(0.5, size(X)).
+%     - one call takes at most 2147483647 samples, else 'Input 1 has too
+%       many elements.'; cut larger fields into tiles ("help noise").
+%
+%   The reference follows: the inputs and outputs, the values to expect
+%   (ranges, with the points of their extremes), tiling, other patterns,
+%   non-finite input, memory and time, and more examples.
+%
 %   Inputs:
 %     X        real full double array of any size, empty included: the x
 %              coordinate of every sample.
@@ -58,7 +78,7 @@
 %   and unequal, as in SIMPLEX(X, 0.3 + 0 * X, 0.7 + 0 * X), leave none.
 %
 %   Tiling: SIMPLEX does not repeat along the axes (the skew mixes them).
-%   For a loop, sample a circle (third example below); for a picture that
+%   For a loop, sample a circle (the last example); for a picture that
 %   tiles, NOISE_TILE blends shifted copies: noise_tile(@simplex, 256, 8).
 %
 %   Determinism: SIMPLEX is a pure function of its inputs, with no seed and
@@ -67,29 +87,19 @@
 %   in a fixed order, no fused multiply-add).
 %
 %   Another pattern: there is no seed; shift the coordinates instead, by a
-%   different amount per pattern, as in the second example. The noise does
-%   not repeat, so shifts that differ by more than the window's width give
-%   an unrelated pattern. Coordinates are rounded to single precision, so
-%   keep |X + shift| small: below 1024 the positions are resolved to 2^-13
-%   (1.2e-4) units, at 1e5 only to 0.0078. The shifted pattern is the
-%   unshifted one moved exactly when X + shift is a single-precision number
-%   (X a multiple of 2^-13 and |X + shift| < 1024, say).
+%   different amount per pattern, as in the example of two patterns
+%   below. The noise does not repeat, so shifts that differ by more than
+%   the window's width give an unrelated pattern. Coordinates are rounded
+%   to single precision, so keep |X + shift| small: below 1024 the
+%   positions are resolved to 2^-13 (1.2e-4) units, at 1e5 only to 0.0078.
+%   The shifted pattern is the unshifted one moved exactly when X + shift
+%   is a single-precision number (X a multiple of 2^-13 and
+%   |X + shift| < 1024, say).
 %
 %   Non-finite input: a NaN coordinate gives NaN. Otherwise an infinite
 %   coordinate gives 0, as does a coordinate beyond the single-precision
 %   range (about 3.4e38) or large enough that the skewed lattice position
 %   reaches 2^31 in magnitude (for example 3e9).
-%
-%   Errors: a bad call is refused before any output is made, with a fixed
-%   message such as 'Input 2 must be the same size as input 1.'. What may
-%   surprise:
-%     - single, integer and logical coordinates are refused with
-%       'Input 1 must be a noncomplex double array.': the word that matters
-%       is "double". Convert with double(X); SIMPLEX rounds to single itself.
-%     - a scalar Y or Z is not expanded: write 0.5 + 0 * X, or
-%       repmat(0.5, size(X)).
-%     - one call takes at most 2147483647 samples, else 'Input 1 has too
-%       many elements.'; cut larger fields into tiles ("help noise").
 %
 %   Memory and time: in Octave the package's module (an oct-file) holds
 %   little more than its output at its peak, 8 bytes per sample beyond the
@@ -215,3 +225,21 @@
 %!error <Input 1 must be a full double array, not sparse> simplex (sparse (1))
 %!error <Input 2 must be the same size as input 1> simplex ([1 2], 1)
 %!error <Input 3 must be the same size as input 1> simplex ([1 2], [1 2], [1; 2])
+%
+% Demos, run by Octave's "demo simplex": each draws a picture.
+%!demo
+%! ## A slice of 3-D simplex noise at z = 0.5, 8 units across
+%! [X, Y] = meshgrid (linspace (0, 8, 256));
+%! imagesc (simplex (X, Y, 0.5 + 0 * X));
+%! axis image off;  colormap (gray (256));
+%! title ("simplex (X, Y, 0.5 + 0 * X)");
+%!demo
+%! ## Clouds: a fractal sum of six octaves, each twice as fine and half as strong
+%! [X, Y] = meshgrid (linspace (0, 4, 256));
+%! V = zeros (size (X));
+%! for k = 0:5
+%!   V += 0.5^k * simplex (2^k * X, 2^k * Y, (k + 0.5) + 0 * X);
+%! end
+%! imagesc (V);
+%! axis image off;  colormap (gray (256));
+%! title ("six octaves of simplex");

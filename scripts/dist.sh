@@ -11,7 +11,8 @@
 # own).
 #
 # The package holds DESCRIPTION, COPYING, INDEX, inst/ (the help file of
-# each module, noise_fractal_sum.m, noise_tile.m and the help page noise.m)
+# each module, noise_fractal_sum.m, noise_tile.m, the help page noise.m and
+# the examples of examples/)
 # and src/ (sources.txt, exactly the sources it lists, the headers of their
 # folders and of the vector layer, simd/, the host headers, the Octave host
 # layer and the Makefile). A file that the list names and this tree lacks is
@@ -48,9 +49,10 @@ cp host/*.h "$package/src/host/"
 mkdir -p "$package/src/host/octave"
 cp host/octave/* "$package/src/host/octave/"
 
-# module, file of every source line of the list
-listed="$(awk '$1 == "source" { print $2, $3 }' sources.txt)"
-modules=($(awk '$1 == "source" && !seen[$2]++ { print $2 }' sources.txt))
+# module, file of every source of the list
+. tools/sources_list.sh
+listed="$(listed_sources | awk '{ print $1, $2 }')"
+mapfile -t modules < <(listed_modules)
 missing="$(while read -r _ file; do [ -f "$file" ] || echo "$file"; done <<< "$listed")"
 for name in "${modules[@]}"; do
   [ -f "inst/$name.m" ] || missing+=$'\n'"inst/$name.m"
@@ -68,20 +70,30 @@ while read -r _ file; do
   cp "$file" "$package/src/$file"
 done <<< "$listed"
 # The headers the sources include: their own folders' and the vector layer's.
-for folder in $(awk '$1 == "source" { sub("/[^/]*$", "", $3); print $3 }' sources.txt | sort -u) simd; do
+for folder in $(awk '{ sub("/[^/]*$", "", $2); print $2 }' <<< "$listed" | sort -u) simd; do
   mkdir -p "$package/src/$folder"
   cp "$folder"/*.h "$package/src/$folder/"
 done
-# The functions written in Octave's language, and the help page "noise".
-others=(noise_fractal_sum noise_tile noise)
+# The functions written in Octave's language, and the help page "noise":
+# the other files of inst/.
+others=($(cd inst && ls *.m | LC_ALL=C sort | sed 's/\.m$//' |
+          grep -vxF -f <(printf '%s\n' "${modules[@]}")))
 for name in "${others[@]}"; do
   cp "inst/$name.m" "$package/inst/"
+done
+# The examples, as functions beside the modules: pkg load puts them on the
+# path, so that they run as the README shows.
+examples=($(cd examples && ls *.m | LC_ALL=C sort | sed 's/\.m$//'))
+for name in "${examples[@]}"; do
+  cp "examples/$name.m" "$package/inst/"
 done
 
 {
   echo "noise >> Procedural noise"
   echo "Procedural noise"
   echo " ${modules[*]} ${others[*]}"
+  echo "Examples"
+  echo " ${examples[*]}"
 } > "$package/INDEX"
 
 # The same tree gives the same bytes: fixed order, owner and times.

@@ -5,8 +5,9 @@
 # cellnoise, simplex and gradnoise for Linux x86-64 (.mexa64, of build/)
 # and 64-bit Windows (.mexw64, the MinGW-w64 cross build of build-windows/,
 # its runtime linked in statically), their help files, noise_fractal_sum.m,
-# noise_tile.m, the help page noise.m, Contents.m, COPYING and README.txt
-# (package/matlab/README.txt).
+# noise_tile.m, the help page noise.m (for MATLAB: inst/noise.m without its
+# paragraphs for Octave alone), the examples of examples/, Contents.m,
+# COPYING and README.txt (package/matlab/README.txt).
 #
 # Both builds are brought up to date first (configured when missing), so
 # the modules are those that the builds' tests ran on. The modules' links
@@ -19,7 +20,8 @@ outdir="${1:-build/dist}"
 jobs="${NOISE_JOBS:-$(nproc)}"
 version="$(sed -n 's/^Version: *//p' DESCRIPTION)"
 date="$(sed -n 's/^Date: *//p' DESCRIPTION)"
-modules=(cellnoise simplex gradnoise)
+. tools/sources_list.sh
+mapfile -t modules < <(listed_modules)
 
 # configure_and_build <build folder> [cmake option]...
 configure_and_build() {
@@ -40,17 +42,41 @@ mkdir -p "$folder"
 for name in "${modules[@]}"; do
   cp "build/matlab/$name.mexa64" "build-windows/matlab/$name.mexw64" "inst/$name.m" "$folder/"
 done
-cp inst/noise_fractal_sum.m inst/noise_tile.m inst/noise.m COPYING "$folder/"
+# The functions written in MATLAB's language: the other files of inst/.
+others=($(cd inst && ls *.m | LC_ALL=C sort | sed 's/\.m$//' |
+          grep -vxF -f <(printf '%s\n' "${modules[@]}" noise)))
+for name in "${others[@]}"; do
+  cp "inst/$name.m" "$folder/"
+done
+cp COPYING examples/*.m "$folder/"
+# The help page without its paragraphs for Octave alone.
+awk -f package/matlab/matlab_page.awk inst/noise.m > "$folder/noise.m"
 sed "s/@VERSION@/$version/g" package/matlab/README.txt > "$folder/README.txt"
-# Contents.m: MATLAB's listing of the folder (help noise), from each
-# function's first help line.
+# Contents.m: MATLAB's listing of the folder (what "help noise" lists when
+# the folder is named), every function of it with its first help line: the
+# modules first, in the order of the help page noise.m, then the other
+# functions, then the examples.
+summary() {
+  grep -m 1 '^%[A-Z_]*  ' "$1" | sed 's/^%[A-Z_]*  *//'
+}
+paged=($(sed -n 's/^%     \([A-Z_]*\)(.*/\L\1/p' inst/noise.m |
+         grep -xF -f <(printf '%s\n' "${modules[@]}")))
+if [ "${#paged[@]}" -ne "${#modules[@]}" ]; then
+  echo "dist: the help page inst/noise.m lists the modules ${paged[*]}, not ${modules[*]}" >&2
+  exit 1
+fi
 {
   echo "% Procedural noise, exact to the bit"
   echo "% Version $version $(date -u -d "$date" +%d-%b-%Y)"
   echo "%"
-  for name in "${modules[@]}" noise_fractal_sum noise_tile; do
-    summary="$(grep -m 1 '^%[A-Z_]*  ' "inst/$name.m" | sed 's/^%[A-Z_]*  *//')"
-    printf '%%   %-17s - %s\n' "$name" "$summary"
+  echo "% Functions"
+  for name in "${paged[@]}" "${others[@]}" noise; do
+    printf '%%   %-22s - %s\n' "$name" "$(summary "$folder/$name.m")"
+  done
+  echo "%"
+  echo "% Examples (each writes pictures into a folder it is given)"
+  for file in $(cd "$folder" && ls *_example.m | LC_ALL=C sort); do
+    printf '%%   %-22s - %s\n' "${file%.m}" "$(summary "$folder/$file")"
   done
 } > "$folder/Contents.m"
 

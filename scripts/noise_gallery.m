@@ -11,9 +11,13 @@ function files = noise_gallery(outdir, n)
 %     gradnoise.png            GRADNOISE(X, Y, Z) on a plane
 %     simplex_fractal.png      6 octaves of SIMPLEX (lacunarity 2, gain 0.5)
 %     gradnoise_fractal.png    6 octaves of GRADNOISE (lacunarity 2, gain 0.5)
+%     cellular_fractal.png     3 octaves of CELLNOISE's F2 - F1
+%     simplex_ridged.png       a ridged sum of 6 octaves of SIMPLEX
+%     gradnoise_billow.png     a billow sum of 6 octaves of GRADNOISE
+%     gradnoise_warped.png     6 octaves of GRADNOISE warped by SIMPLEX
 %
 %   A picture whose module is not on the path is left out, with a note.
-%   The fractal sums use NOISE_FRACTAL_SUM, which the build puts beside the
+%   The fractal sums (fBm, ridged, billow and warped) use NOISE_FRACTAL_SUM, which the build puts beside the
 %   modules and the package installs with them.
 %
 %   See also CELLNOISE, SIMPLEX, GRADNOISE.
@@ -38,6 +42,8 @@ if exist('cellnoise') == 3
   files{end + 1} = write(outdir, 'cellular_f1', ramp(f1 / 2, 'ice'));
   files{end + 1} = write(outdir, 'cellular_f2_minus_f1', ramp(min(f21 / 1.5, 1), 'ice'));
   files{end + 1} = write(outdir, 'cellular_ids', id_colours(ID(:, :, 1), f21));
+  C = noise_fractal_sum(@cellnoise, 3, 2, 0.5, 2 * X, 2 * Y, Z, 'Output', 'difference');
+  files{end + 1} = write(outdir, 'cellular_fractal', ramp(C / max(C(:)), 'ice'));
 else
   printf('noise_gallery: cellnoise is not built; its pictures are left out\n');
 end
@@ -52,6 +58,20 @@ for name = {'simplex', 'gradnoise'}
   files{end + 1} = write(outdir, name, min(max((V + 1) / 2, 0), 1));
   F = noise_fractal_sum(noise, 6, 2, 0.5, X / 2, Y / 2, Z);
   files{end + 1} = write(outdir, [name '_fractal'], ramp((F / max(abs(F(:))) + 1) / 2, 'terrain'));
+  switch name
+    case 'simplex'
+      R = noise_fractal_sum(noise, 6, 2, 0.5, X / 2, Y / 2, Z, 'Kind', 'ridged');
+      files{end + 1} = write(outdir, 'simplex_ridged', ramp(R / max(R(:)), 'ice'));
+    case 'gradnoise'
+      B = noise_fractal_sum(noise, 6, 2, 0.5, X / 2, Y / 2, Z, 'Kind', 'billow');
+      files{end + 1} = write(outdir, 'gradnoise_billow', ramp(B / max(B(:)), 'ice'));
+      if exist('simplex') == 3
+        W = noise_fractal_sum(noise, 6, 2, 0.5, X / 2, Y / 2, Z, 'Warp', @simplex, ...
+                              'WarpAmount', 1.5);
+        files{end + 1} = write(outdir, 'gradnoise_warped', ...
+                               ramp((W / max(abs(W(:))) + 1) / 2, 'terrain'));
+      end
+  end
 end
 files = files';
 printf('noise_gallery: %d pictures in %s\n', numel(files), outdir);

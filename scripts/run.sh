@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The main job: installs what the modules and the demo need where it is
-# missing, builds the three Octave modules with their help files, and runs
-# the demo in octave-cli, which writes its pictures and says where. The
-# build's own output goes to build/run_build.log and is shown only when the
-# build fails. The test command (scripts/test.sh) builds everything else.
+# missing, builds the three modules in every form with their help files, and
+# runs the demo in octave-cli on the oct-files (build/oct), Octave's own form:
+# they need no mark of the MEX interface version, which Octave 11 requires of
+# a MEX file, and take their outputs without a copy. The demo writes its
+# pictures and says where. The build's own output goes to
+# build/run_build.log and is shown only when the build fails. The test
+# command (scripts/test.sh) builds everything else and tests every form.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 outdir="${1:-build/demo}"
 bash scripts/setup.sh
 
+. tools/sources_list.sh
+mapfile -t modules < <(listed_modules)
 mkdir -p build "$outdir"
 log=build/run_build.log
 started=$SECONDS
@@ -22,16 +27,19 @@ started=$SECONDS
   if grep -qx '\.\.\. modules' <<< "$targets"; then
     cmake --build build -j "$(nproc)" --target modules
   else
-    cmake --build build -j "$(nproc)" --target cellnoise_octave gradnoise_octave simplex_octave
+    cmake --build build -j "$(nproc)" --target "${modules[@]/%/_oct}" "${modules[@]/%/_octave}"
   fi
 } > "$log" 2>&1 || {
   cat "$log" >&2
   echo "run: the build failed (its output is above and in $log)" >&2
   exit 1
 }
-echo "run: built cellnoise, gradnoise and simplex into build/octave in $((SECONDS - started)) s"
+# "a, b and c"
+names="$(printf '%s, ' "${modules[@]:0:${#modules[@]}-1}")"
+echo "run: built ${names%, } and ${modules[-1]} into build/oct (oct-files, for the demo)" \
+     "and build/octave (MEX files) in $((SECONDS - started)) s"
 
 # Without --no-history Octave 7 tries to save its command history on leaving,
 # and where the history file's folder (~/.local/share/octave) is missing it
 # prints "error: ignoring const execution_exception& while preparing to exit".
-exec octave-cli --no-gui --norc --no-history --quiet --path build/octave scripts/noise_demo.m "$outdir"
+exec octave-cli --no-gui --norc --no-history --quiet --path build/oct scripts/noise_demo.m "$outdir"

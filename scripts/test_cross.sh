@@ -31,6 +31,8 @@ targets=(
   "mips64el|mips64el-linux-gnuabi64|qemu-mips64el|digest"
 )
 
+. tools/sources_list.sh
+mapfile -t modules < <(listed_modules)
 logs=build-cross
 mkdir -p "$logs"
 chosen() {  # whether the run includes the given name
@@ -48,7 +50,7 @@ cross_digest() {
   grep -E "Octave modules|Unit tests" "$logs/$name.log" | sed "s/^/$name: /"
   cmake --build "$dir" -j "$jobs" "$@"
   "$native" "$samples" > "$logs/$name.native.digest"
-  for module in cellnoise gradnoise simplex; do
+  for module in "${modules[@]}"; do
     [ -f "$dir/matlab/$module.mexa64" ] || { echo "$name: $module.mexa64 was not built" >&2; exit 1; }
   done
   "$qemu" -L "/usr/$triple" "$dir/tools/kernel_digest/kernel_digest" "$samples" \

@@ -3,7 +3,8 @@
 # NOISE_MATLAB_ZIP names, which the test command writes once with
 # scripts/dist_matlab.sh; else scripts/dist.sh writes the Octave package and
 # the zip, and both must be there) is unpacked into an empty folder, its
-# file list checked, its modules' links checked
+# file list checked, Contents.m, the help page noise.m and README.txt
+# checked for MATLAB users, its modules' links checked
 # (tools/check_module_links.sh), and the stand-in host's gateway tests run
 # on the unpacked modules: the Linux tests of build/ natively, the Windows
 # tests of build-windows/ under Wine. Run after scripts/build.sh and
@@ -32,11 +33,12 @@ unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
 
-expected="$(for name in cellnoise gradnoise simplex; do
-              printf 'noise/%s.m\nnoise/%s.mexa64\nnoise/%s.mexw64\n' "$name" "$name" "$name"
+. tools/sources_list.sh
+expected="$(for name in $(listed_modules); do
+              printf 'noise/%s.mexa64\nnoise/%s.mexw64\n' "$name" "$name"
             done
-            printf 'noise/%s\n' COPYING Contents.m README.txt noise_fractal_sum.m noise_tile.m \
-                   noise.m)"
+            printf 'noise/%s\n' COPYING Contents.m README.txt
+            (cd inst && ls *.m; cd ../examples && ls *.m) | sed 's|^|noise/|')"
 listed="$(cd "$unpacked" && find . -type f | sed 's|^\./||')"
 if [ "$(LC_ALL=C sort <<< "$listed")" != "$(LC_ALL=C sort <<< "$expected")" ]; then
   echo "zip: the zip holds other files than expected:" >&2
@@ -44,6 +46,24 @@ if [ "$(LC_ALL=C sort <<< "$listed")" != "$(LC_ALL=C sort <<< "$expected")" ]; t
   exit 1
 fi
 echo "zip: one folder, noise/, with the expected $(wc -l <<< "$listed") files"
+
+# For MATLAB users: Contents.m lists every function of the folder, the
+# help page speaks of MATLAB's ways alone, README.txt names the oldest
+# release the modules run in.
+for file in "$unpacked"/noise/*.m; do
+  name="$(basename "$file" .m)"
+  [ "$name" = Contents ] && continue
+  grep -q "^%   $name  *- " "$unpacked/noise/Contents.m" ||
+    { echo "zip: Contents.m does not list $name" >&2; exit 1; }
+done
+if grep -n -E "pkg load|parcellfun|netcellfun|oct-file|Octave 7|In Octave" \
+     "$unpacked/noise/noise.m" >&2; then
+  echo "zip: noise.m holds text for Octave alone (above)" >&2
+  exit 1
+fi
+grep -q -E "^Oldest MATLAB release" "$unpacked/noise/README.txt" ||
+  { echo "zip: README.txt names no oldest MATLAB release" >&2; exit 1; }
+echo "zip: Contents.m lists every function, noise.m is for MATLAB, README.txt names the oldest release"
 
 bash tools/check_module_links.sh "$unpacked"/noise/*.mexa64 "$unpacked"/noise/*.mexw64 |
   sed "s|$unpacked/||; s/^/zip: /"

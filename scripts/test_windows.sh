@@ -49,7 +49,8 @@ build() {
         -DNOISE_WINE="$wine" > "$out/configure.log"
   grep -E "Octave modules|Unit tests" "$out/configure.log" | sed "s/^/windows: /"
   cmake --build "$out" -j "$jobs"
-  for module in cellnoise gradnoise simplex; do
+  . tools/sources_list.sh
+  for module in $(listed_modules); do
     [ -f "$out/matlab/$module.mexw64" ] ||
       { echo "windows: $module.mexw64 was not built" >&2; exit 1; }
   done

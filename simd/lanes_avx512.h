@@ -1,13 +1,10 @@
-// The lane types of the AVX-512 variants: eight doubles or sixteen floats
-// per register. The vocabulary is that of lanes_sse2.h; as there, a mask is
-// a vector whose lanes are all ones or all zeros (a comparison's mask
-// register is widened into one, and a blend narrows it again), so that the
-// kernels written over the lane types run unchanged. Include only from a
-// unit compiled for AVX-512 F, DQ, BW and VL (and never with contracted
-// multiply-adds: a fused multiply-add would change results), which runs
-// only where cpuHasAvx512(). Everything here calls intrinsics only, no
-// library function, so that no out-of-line copy built for AVX-512 can stand
-// in for a function of a unit built for another instruction set.
+// The lane types of the AVX-512 variants: Double8 (eight doubles, their
+// 32-bit integers in a YMM register) and Float16, each with the vocabulary
+// of simd/lanes.h. As there, a mask is a vector whose lanes are all ones or
+// all zeros: a comparison's mask register is widened into one, and a blend
+// narrows it again. Include only from a unit compiled for AVX-512 F, DQ, BW
+// and VL (and never with contracted multiply-adds: a fused multiply-add
+// would change results), which runs only where cpuHasAvx512().
 #ifndef NOISE_SIMD_LANES_AVX512_H
 #define NOISE_SIMD_LANES_AVX512_H
 
@@ -23,123 +20,196 @@
 
 #include <cstdint>
 
+#include "simd/lanes.h"
+#include "simd/lanes_avx2.h"
+
 namespace noise {
 namespace avx512 {
 namespace {
 
-// Eight doubles (also masks), their cells as eight 32-bit integers in a YMM
-// register and their gradient picks as eight 64-bit integers.
-struct Double8 {
-  static constexpr int kLanes = 8;
-  using Real = __m512d;
-  using Index = __m256i;
-  using Wide = __m512i;
+struct F64x8Ops {
+  using Register = __m512d;
+  using Scalar = double;
+  static Register mask(__mmask8 m) { return _mm512_castsi512_pd(_mm512_movm_epi64(m)); }
+  static __mmask8 maskBits(Register m) { return _mm512_movepi64_mask(_mm512_castpd_si512(m)); }
 
-  static Real mask(__mmask8 m) { return _mm512_castsi512_pd(_mm512_movm_epi64(m)); }
-  static __mmask8 bits(Real m) { return _mm512_movepi64_mask(_mm512_castpd_si512(m)); }
+  static Register set(double v) { return _mm512_set1_pd(v); }
+  static Register add(Register a, Register b) { return _mm512_add_pd(a, b); }
+  static Register sub(Register a, Register b) { return _mm512_sub_pd(a, b); }
+  static Register mul(Register a, Register b) { return _mm512_mul_pd(a, b); }
+  static Register div(Register a, Register b) { return _mm512_div_pd(a, b); }
+  static Register negate(Register a) { return _mm512_xor_pd(a, _mm512_set1_pd(-0.0)); }
+  static Register bitAnd(Register a, Register b) { return _mm512_and_pd(a, b); }
+  static Register bitOr(Register a, Register b) { return _mm512_or_pd(a, b); }
+  static Register bitXor(Register a, Register b) { return _mm512_xor_pd(a, b); }
+  static Register bitNot(Register a) {
+    return _mm512_xor_pd(a, _mm512_castsi512_pd(_mm512_set1_epi64(-1)));
+  }
+  static Register less(Register a, Register b) {
+    return mask(_mm512_cmp_pd_mask(a, b, _CMP_LT_OQ));
+  }
+  static Register lessEqual(Register a, Register b) {
+    return mask(_mm512_cmp_pd_mask(a, b, _CMP_LE_OQ));
+  }
+  static Register greater(Register a, Register b) {
+    return mask(_mm512_cmp_pd_mask(a, b, _CMP_GT_OQ));
+  }
+  static Register greaterEqual(Register a, Register b) {
+    return mask(_mm512_cmp_pd_mask(a, b, _CMP_GE_OQ));
+  }
+  static Register equal(Register a, Register b) {
+    return mask(_mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ));
+  }
+  static Register select(Register m, Register yes, Register no) {
+    return _mm512_mask_blend_pd(maskBits(m), no, yes);
+  }
+  static Register sqrt(Register a) { return _mm512_sqrt_pd(a); }
+};
 
-  static Real load(const double* p) { return _mm512_loadu_pd(p); }
-  static void store(double* p, Real v) { _mm512_storeu_pd(p, v); }
-  static Real set(double v) { return _mm512_set1_pd(v); }
-  static Real setBits(std::uint64_t bits) {
-    return _mm512_castsi512_pd(_mm512_set1_epi64(static_cast<long long>(bits)));
-  }
-  static Real add(Real a, Real b) { return _mm512_add_pd(a, b); }
-  static Real sub(Real a, Real b) { return _mm512_sub_pd(a, b); }
-  static Real mul(Real a, Real b) { return _mm512_mul_pd(a, b); }
-  static Real bitAnd(Real a, Real b) { return _mm512_and_pd(a, b); }
-  static Real bitOr(Real a, Real b) { return _mm512_or_pd(a, b); }
-  static Real less(Real a, Real b) { return mask(_mm512_cmp_pd_mask(a, b, _CMP_LT_OQ)); }
-  static Real equal(Real a, Real b) { return mask(_mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ)); }
-  static Real ifThenElse(Real m, Real yes, Real no) { return _mm512_mask_blend_pd(bits(m), no, yes); }
+struct F32x16Ops {
+  using Register = __m512;
+  using Scalar = float;
+  static Register mask(__mmask16 m) { return _mm512_castsi512_ps(_mm512_movm_epi32(m)); }
+  static __mmask16 maskBits(Register m) { return _mm512_movepi32_mask(_mm512_castps_si512(m)); }
 
-  // What the cellular search needs besides, as lanes_avx2.h has it.
-  static Real zero() { return _mm512_setzero_pd(); }
-  static Real sqrt(Real a) { return _mm512_sqrt_pd(a); }
-  static Real greater(Real a, Real b) { return mask(_mm512_cmp_pd_mask(a, b, _CMP_GT_OQ)); }
-  static Real greaterEqual(Real a, Real b) { return mask(_mm512_cmp_pd_mask(a, b, _CMP_GE_OQ)); }
-  static Real allLanes() { return _mm512_castsi512_pd(_mm512_set1_epi64(-1)); }
-  static bool none(Real m) { return bits(m) == 0; }
-  static bool all(Real m) { return bits(m) == 0xFF; }
+  static Register set(float v) { return _mm512_set1_ps(v); }
+  static Register add(Register a, Register b) { return _mm512_add_ps(a, b); }
+  static Register sub(Register a, Register b) { return _mm512_sub_ps(a, b); }
+  static Register mul(Register a, Register b) { return _mm512_mul_ps(a, b); }
+  static Register div(Register a, Register b) { return _mm512_div_ps(a, b); }
+  static Register negate(Register a) { return _mm512_xor_ps(a, _mm512_set1_ps(-0.0f)); }
+  static Register bitAnd(Register a, Register b) { return _mm512_and_ps(a, b); }
+  static Register bitOr(Register a, Register b) { return _mm512_or_ps(a, b); }
+  static Register bitXor(Register a, Register b) { return _mm512_xor_ps(a, b); }
+  static Register bitNot(Register a) {
+    const __m512i bits = _mm512_castps_si512(a);
+    return _mm512_castsi512_ps(_mm512_ternarylogic_epi32(bits, bits, bits, 0x55));
+  }
+  static Register less(Register a, Register b) {
+    return mask(_mm512_cmp_ps_mask(a, b, _CMP_LT_OQ));
+  }
+  static Register lessEqual(Register a, Register b) {
+    return mask(_mm512_cmp_ps_mask(a, b, _CMP_LE_OQ));
+  }
+  static Register greater(Register a, Register b) {
+    return mask(_mm512_cmp_ps_mask(a, b, _CMP_GT_OQ));
+  }
+  static Register greaterEqual(Register a, Register b) {
+    return mask(_mm512_cmp_ps_mask(a, b, _CMP_GE_OQ));
+  }
+  static Register equal(Register a, Register b) {
+    return mask(_mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ));
+  }
+  static Register select(Register m, Register yes, Register no) {
+    return _mm512_mask_blend_ps(maskBits(m), no, yes);
+  }
+  static Register sqrt(Register a) { return _mm512_sqrt_ps(a); }
+};
 
-  static Index truncate(Real v) { return _mm512_cvttpd_epi32(v); }
-  static Real toReal(Index i) { return _mm512_cvtepi32_pd(i); }
-  static Index setIndex(std::uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
-  static Index loadIndex(const std::uint32_t* p) {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
-  }
-  // Eight consecutive 32-bit values, one per lane.
-  static Index loadIndexRun(const std::uint32_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  }
-  static Index add(Index a, Index b) { return _mm256_add_epi32(a, b); }
-  static Index mul(Index a, Index b) { return _mm256_mullo_epi32(a, b); }
-  static Index bitAnd(Index a, Index b) { return _mm256_and_si256(a, b); }
-  static Index bitXor(Index a, Index b) { return _mm256_xor_si256(a, b); }
-  static void storeIndex(std::uint32_t* p, Index v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-  }
-
-  // The floor as the plain kernel's cubeCoordinate gives it: the truncation
-  // (-2^31 for NaN and out of range), less one where it lies above.
-  static Index floorIndex(Real s) {
-    const Index truncated = _mm512_cvttpd_epi32(s);
-    const __mmask8 above = _mm512_cmp_pd_mask(_mm512_cvtepi32_pd(truncated), s, _CMP_GT_OQ);
-    return _mm256_mask_sub_epi32(truncated, above, truncated, _mm256_set1_epi32(1));
-  }
-
-  // table[index >> 24] per lane.
-  static Index lookupTop8(const std::int32_t* table, Index index) {
-    return _mm256_i32gather_epi32(table, _mm256_srli_epi32(index, 24), 4);
-  }
-
-  // The 32-bit lanes zero-extended into the 64-bit lanes, or-ed with bits:
-  // the cellular search's tags.
-  static Real tag(Index low, std::uint64_t bits) {
-    return _mm512_castsi512_pd(_mm512_or_si512(_mm512_cvtepu32_epi64(low), setWide(bits)));
-  }
-  static Index lowWords(Real tag) { return _mm512_cvtepi64_epi32(_mm512_castpd_si512(tag)); }
-  // (tag & field) == value per 64-bit lane.
-  static Real fieldEquals(Real tag, std::uint64_t field, std::uint64_t value) {
-    const Wide masked = _mm512_and_si512(_mm512_castpd_si512(tag), setWide(field));
-    return mask(_mm512_cmpeq_epi64_mask(masked, setWide(value)));
-  }
-  // True when every lane equals lane 0 (never for NaN).
-  static bool uniform(Real v) {
-    const Real first = _mm512_broadcastsd_pd(_mm512_castpd512_pd128(v));
-    return _mm512_cmp_pd_mask(v, first, _CMP_EQ_OQ) == 0xFF;
-  }
-
-  static Wide setWide(std::uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
-  static Wide loadWide(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
+struct I32x16Ops {
+  using Register = __m512i;
+  using Scalar = std::uint32_t;
+  static Register set(std::uint32_t v) { return _mm512_set1_epi32(static_cast<int>(v)); }
+  static Register add(Register a, Register b) { return _mm512_add_epi32(a, b); }
+  static Register sub(Register a, Register b) { return _mm512_sub_epi32(a, b); }
+  static Register mul(Register a, Register b) { return _mm512_mullo_epi32(a, b); }
+  static Register bitAnd(Register a, Register b) { return _mm512_and_si512(a, b); }
+  static Register bitOr(Register a, Register b) { return _mm512_or_si512(a, b); }
+  static Register bitXor(Register a, Register b) { return _mm512_xor_si512(a, b); }
+  static Register bitNot(Register a) { return _mm512_xor_si512(a, _mm512_set1_epi32(-1)); }
   template <int kBits>
-  static Wide shiftLeft(Wide w) { return _mm512_slli_epi64(w, kBits); }
-  static Wide bitAnd(Wide a, Wide b) { return _mm512_and_si512(a, b); }
-  // yes where the lane's top bit is set.
-  static Real ifSignThenElse(Wide m, Real yes, Real no) {
-    return _mm512_mask_blend_pd(_mm512_movepi64_mask(m), no, yes);
+  static Register shiftLeft(Register a) {
+    return _mm512_slli_epi32(a, kBits);
   }
-  static Real flip(Real a, Wide bits) { return _mm512_xor_pd(a, _mm512_castsi512_pd(bits)); }
-  // Selections by a test of one bit into a mask register: one operation
-  // fewer than a shift and a move of the top bit (PickedDot).
-  static constexpr bool kTestsBits = true;
-  // yes where bit kBit of the lane is set.
-  template <int kBit>
-  static Real ifBitThenElse(Wide w, Real yes, Real no) {
-    const Wide bit = _mm512_set1_epi64(static_cast<long long>(1ull << kBit));
-    return _mm512_mask_blend_pd(_mm512_test_epi64_mask(w, bit), no, yes);
+  template <int kBits>
+  static Register shiftRight(Register a) {
+    return _mm512_srli_epi32(a, kBits);
   }
 };
 
-// Sixteen floats (also masks) and sixteen 32-bit integers.
+struct I64x8Ops {
+  using Register = __m512i;
+  using Scalar = std::uint64_t;
+  static Register set(std::uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
+  static Register add(Register a, Register b) { return _mm512_add_epi64(a, b); }
+  static Register sub(Register a, Register b) { return _mm512_sub_epi64(a, b); }
+  static Register bitAnd(Register a, Register b) { return _mm512_and_si512(a, b); }
+  static Register bitOr(Register a, Register b) { return _mm512_or_si512(a, b); }
+  static Register bitXor(Register a, Register b) { return _mm512_xor_si512(a, b); }
+  static Register bitNot(Register a) { return _mm512_xor_si512(a, _mm512_set1_epi64(-1)); }
+  static Register equal(Register a, Register b) {
+    return _mm512_movm_epi64(_mm512_cmpeq_epi64_mask(a, b));
+  }
+  template <int kBits>
+  static Register shiftLeft(Register a) {
+    return _mm512_slli_epi64(a, kBits);
+  }
+  template <int kBits>
+  static Register shiftRight(Register a) {
+    return _mm512_srli_epi64(a, kBits);
+  }
+};
+
+struct Double8 {
+  static constexpr int kLanes = 8;
+  using Real = Lanes<F64x8Ops>;
+  using Index = Lanes<avx2::I32x8Ops>;  // its cells and hashes
+  using Wide = Lanes<I64x8Ops>;
+
+  static Real load(const double* p) { return _mm512_loadu_pd(p); }
+  static void store(double* p, Real v) { _mm512_storeu_pd(p, v.r); }
+  static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
+  static Index loadIndex(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  // An aligned run of one repeated value, in one load whatever the layout.
+  static Index loadRepeated(const std::uint32_t* p) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  static void storeIndex(std::uint32_t* p, Index v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v.r);
+  }
+  static Wide loadWide(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
+
+  static Index truncate(Real v) { return _mm512_cvttpd_epi32(v.r); }
+  static Real toReal(Index i) { return _mm512_cvtepi32_pd(i.r); }
+  // The floor as the plain kernel's cubeCoordinate gives it: the truncation,
+  // less one where it lies above.
+  static Index floorIndex(Real s) {
+    const __m256i truncated = _mm512_cvttpd_epi32(s.r);
+    const __mmask8 above = _mm512_cmp_pd_mask(_mm512_cvtepi32_pd(truncated), s.r, _CMP_GT_OQ);
+    return _mm256_mask_sub_epi32(truncated, above, truncated, _mm256_set1_epi32(1));
+  }
+  static Wide widen(Index i) { return _mm512_cvtepu32_epi64(i.r); }
+  static Index narrow(Wide w) { return _mm512_cvtepi64_epi32(w.r); }
+  static Real asReal(Wide w) { return _mm512_castsi512_pd(w.r); }
+  static Wide asWide(Real v) { return _mm512_castpd_si512(v.r); }
+  static Index gather(const std::int32_t* table, Index i) {
+    return _mm256_i32gather_epi32(table, i.r, 4);
+  }
+  static Real firstLane(Real v) { return _mm512_broadcastsd_pd(_mm512_castpd512_pd128(v.r)); }
+
+  static Real selectBySign(Wide bits, Real yes, Real no) {
+    return _mm512_mask_blend_pd(_mm512_movepi64_mask(bits.r), no.r, yes.r);
+  }
+  // A test of the bit into a mask register: one operation fewer than a
+  // shift and a move of the top bit.
+  template <int kBit>
+  static Real selectByBit(Wide bits, Real yes, Real no) {
+    const __m512i bit = _mm512_set1_epi64(static_cast<long long>(1ull << kBit));
+    return _mm512_mask_blend_pd(_mm512_test_epi64_mask(bits.r, bit), no.r, yes.r);
+  }
+  static int bits(Real mask) { return F64x8Ops::maskBits(mask.r); }  // lane j in bit j
+  static bool none(Real mask) { return bits(mask) == 0; }
+  static bool all(Real mask) { return bits(mask) == 0xFF; }
+};
+
 struct Float16 {
   static constexpr int kLanes = 16;
-  using Real = __m512;
-  using Index = __m512i;
+  using Real = Lanes<F32x16Ops>;
+  using Index = Lanes<I32x16Ops>;
 
-  static Real mask(__mmask16 m) { return _mm512_castsi512_ps(_mm512_movm_epi32(m)); }
-  static __mmask16 bits(Real m) { return _mm512_movepi32_mask(_mm512_castps_si512(m)); }
-  static Real join(__m256 low, __m256 high) {
+  static __m512 join(__m256 low, __m256 high) {
     return _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1);
   }
 
@@ -148,44 +218,29 @@ struct Float16 {
     return join(_mm512_cvtpd_ps(_mm512_loadu_pd(p)), _mm512_cvtpd_ps(_mm512_loadu_pd(p + 8)));
   }
   static void storeWidened(double* p, Real v) {
-    _mm512_storeu_pd(p, _mm512_cvtps_pd(_mm512_castps512_ps256(v)));
-    _mm512_storeu_pd(p + 8, _mm512_cvtps_pd(_mm512_extractf32x8_ps(v, 1)));
+    _mm512_storeu_pd(p, _mm512_cvtps_pd(_mm512_castps512_ps256(v.r)));
+    _mm512_storeu_pd(p + 8, _mm512_cvtps_pd(_mm512_extractf32x8_ps(v.r, 1)));
   }
-  static Real zero() { return _mm512_setzero_ps(); }
-  static Real set(float v) { return _mm512_set1_ps(v); }
-  static Real setBits(std::uint32_t bits) {
-    return _mm512_castsi512_ps(_mm512_set1_epi32(static_cast<int>(bits)));
-  }
-  static Real add(Real a, Real b) { return _mm512_add_ps(a, b); }
-  static Real sub(Real a, Real b) { return _mm512_sub_ps(a, b); }
-  static Real mul(Real a, Real b) { return _mm512_mul_ps(a, b); }
-  static Real bitAnd(Real a, Real b) { return _mm512_and_ps(a, b); }
-  static Real bitOr(Real a, Real b) { return _mm512_or_ps(a, b); }
-  static Real bitNot(Real a) {
-    return _mm512_castsi512_ps(_mm512_ternarylogic_epi32(_mm512_castps_si512(a),
-                                                         _mm512_castps_si512(a),
-                                                         _mm512_castps_si512(a), 0x55));
-  }
-  static Real less(Real a, Real b) { return mask(_mm512_cmp_ps_mask(a, b, _CMP_LT_OQ)); }
-  static Real greater(Real a, Real b) { return mask(_mm512_cmp_ps_mask(a, b, _CMP_GT_OQ)); }
-  static Real greaterEqual(Real a, Real b) { return mask(_mm512_cmp_ps_mask(a, b, _CMP_GE_OQ)); }
-  static Real equal(Real a, Real b) { return mask(_mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ)); }
-  static Real ifThenElse(Real m, Real yes, Real no) { return _mm512_mask_blend_ps(bits(m), no, yes); }
+  static Real load(const float* p) { return _mm512_loadu_ps(p); }
+  static void store(float* p, Real v) { _mm512_storeu_ps(p, v.r); }
+  static Real setBits(std::uint32_t bits) { return asReal(Index(bits)); }
+  static Index loadIndex(const std::uint32_t* p) { return _mm512_loadu_si512(p); }
+  static void storeIndex(std::uint32_t* p, Index v) { _mm512_storeu_si512(p, v.r); }
 
-  // float(double(a) * k) and float(double(a) + k): widened exactly, one
-  // double operation, rounded back to nearest.
+  static Index truncate(Real v) { return _mm512_cvttps_epi32(v.r); }
+  static Real toReal(Index i) { return _mm512_cvtepi32_ps(i.r); }
+  static Real asReal(Index i) { return _mm512_castsi512_ps(i.r); }
+  static Index asIndex(Real v) { return _mm512_castps_si512(v.r); }
+
+  // float(double(a) * k): widened exactly, one double operation, rounded
+  // back to nearest.
   static Real mulInDouble(Real a, double k) {
     const __m512d factor = _mm512_set1_pd(k);
-    return join(_mm512_cvtpd_ps(_mm512_mul_pd(_mm512_cvtps_pd(_mm512_castps512_ps256(a)), factor)),
-                _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_cvtps_pd(_mm512_extractf32x8_ps(a, 1)), factor)));
+    return join(
+        _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_cvtps_pd(_mm512_castps512_ps256(a.r)), factor)),
+        _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_cvtps_pd(_mm512_extractf32x8_ps(a.r, 1)), factor)));
   }
-  static Real addInDouble(Real a, double k) {
-    const __m512d term = _mm512_set1_pd(k);
-    return join(_mm512_cvtpd_ps(_mm512_add_pd(_mm512_cvtps_pd(_mm512_castps512_ps256(a)), term)),
-                _mm512_cvtpd_ps(_mm512_add_pd(_mm512_cvtps_pd(_mm512_extractf32x8_ps(a, 1)), term)));
-  }
-
-  // The same addition in place on the lanes at p, each half widened from
+  // float(double(a) + k) in place on the lanes at p, each half widened from
   // memory and stored once rounded: no lane moves between the halves.
   static void addInDoubleAt(float* p, double k) {
     const __m512d term = _mm512_set1_pd(k);
@@ -194,25 +249,16 @@ struct Float16 {
                      _mm512_cvtpd_ps(_mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(p + 8)), term)));
   }
 
-  static Index truncate(Real v) { return _mm512_cvttps_epi32(v); }
-  static Real toReal(Index i) { return _mm512_cvtepi32_ps(i); }
-  static Index asIndex(Real m) { return _mm512_castps_si512(m); }
-  static Index setIndex(std::uint32_t v) { return _mm512_set1_epi32(static_cast<int>(v)); }
-  static Index add(Index a, Index b) { return _mm512_add_epi32(a, b); }
-  static Index sub(Index a, Index b) { return _mm512_sub_epi32(a, b); }
-  static Index bitAnd(Index a, Index b) { return _mm512_and_si512(a, b); }
-  template <int kBits>
-  static Index shiftLeft(Index a) { return _mm512_slli_epi32(a, kBits); }
-  // yes where the lane's top bit is set.
-  static Real ifSignThenElse(Index m, Real yes, Real no) {
-    return _mm512_mask_blend_ps(_mm512_movepi32_mask(m), no, yes);
+  static Real selectBySign(Index bits, Real yes, Real no) {
+    return _mm512_mask_blend_ps(_mm512_movepi32_mask(bits.r), no.r, yes.r);
   }
-  static Real flip(Real a, Index bits) { return _mm512_xor_ps(a, _mm512_castsi512_ps(bits)); }
-
-  static Real load(const float* p) { return _mm512_loadu_ps(p); }
-  static void store(float* p, Real v) { _mm512_storeu_ps(p, v); }
-  static Index loadIndex(const std::uint32_t* p) { return _mm512_loadu_si512(p); }
-  static void storeIndex(std::uint32_t* p, Index v) { _mm512_storeu_si512(p, v); }
+  template <int kBit>
+  static Real selectByBit(Index bits, Real yes, Real no) {
+    return selectBySign(bitToTop<kBit, 31>(bits), yes, no);
+  }
+  static int bits(Real mask) { return F32x16Ops::maskBits(mask.r); }  // lane j in bit j
+  static bool none(Real mask) { return bits(mask) == 0; }
+  static bool all(Real mask) { return bits(mask) == 0xFFFF; }
 };
 
 }  // namespace

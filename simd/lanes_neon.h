@@ -1,20 +1,24 @@
 // The lane types of the NEON variants (aarch64 Advanced SIMD, which every
-// aarch64 processor has): two doubles or four floats per register. The
-// vocabulary is that of lanes_sse2.h, and so are the results: where NEON
-// differs from x86 the difference is undone here.
+// aarch64 processor has): Double2 (two doubles, one register), Double4 (four
+// doubles, two registers) and Float4, each with the vocabulary of
+// simd/lanes.h, and with the results of the x86 variants: where NEON differs
+// from x86 the difference is undone here.
 //   - NEON's conversions to integers saturate and give 0 for NaN; truncate
 //     gives -2^31 for NaN and out-of-range values by an explicit select.
 //   - A NaN made by arithmetic has another sign on ARM than on x86; the
 //     kernels never let one through (they replace every NaN result by one
 //     constant pattern).
-// Everything here calls intrinsics only, no library function. Masks are
-// held in the floating types, reinterpreted; that costs no instruction.
+// Masks are held in the floating types, reinterpreted; that costs no
+// instruction. Some compilers (MSVC) give every NEON vector one type; the
+// lane types keep them apart.
 #ifndef NOISE_SIMD_LANES_NEON_H
 #define NOISE_SIMD_LANES_NEON_H
 
 #include <arm_neon.h>
 
 #include <cstdint>
+
+#include "simd/lanes.h"
 
 namespace noise {
 namespace neon {
@@ -29,8 +33,8 @@ inline float32x4_t fromBits32(uint32x4_t v) { return vreinterpretq_f32_u32(v); }
 
 // Toward zero; NaN and values out of the 32-bit range give -2^31, as on x86.
 inline uint32x2_t truncate2(float64x2_t v) {
-  const uint64x2_t inRange = vandq_u64(vcgtq_f64(v, vdupq_n_f64(-2147483649.0)),
-                                       vcltq_f64(v, vdupq_n_f64(2147483648.0)));
+  const uint64x2_t inRange =
+      vandq_u64(vcgtq_f64(v, vdupq_n_f64(-2147483649.0)), vcltq_f64(v, vdupq_n_f64(2147483648.0)));
   const uint32x2_t truncated = vreinterpret_u32_s32(vmovn_s64(vcvtq_s64_f64(v)));
   return vbsl_u32(vmovn_u64(inRange), truncated, vdup_n_u32(kIntegerIndefinite));
 }
@@ -40,187 +44,295 @@ inline float64x2_t toReal2(uint32x2_t i) {
   return vcvtq_f64_s64(vmovl_s32(vreinterpret_s32_u32(i)));
 }
 
-// Four doubles as two registers, their cells as four 32-bit integers and
-// their hashes as four 64-bit integers (two registers).
-struct Double4 {
-  static constexpr int kLanes = 4;
-  struct Real {
-    float64x2_t low, high;
-  };
-  using Index = uint32x4_t;
-  struct Wide {
-    uint64x2_t low, high;
-  };
+// A 64-bit lane's top bit spread over the lane.
+inline uint64x2_t signMask(uint64x2_t bits) {
+  return vreinterpretq_u64_s64(vshrq_n_s64(vreinterpretq_s64_u64(bits), 63));
+}
 
-  static Real load(const double* p) { return {vld1q_f64(p), vld1q_f64(p + 2)}; }
-  static void store(double* p, Real v) {
-    vst1q_f64(p, v.low);
-    vst1q_f64(p + 2, v.high);
-  }
-  static Real set(double v) { return {vdupq_n_f64(v), vdupq_n_f64(v)}; }
-  static Real setBits(std::uint64_t bits) {
-    const float64x2_t v = fromBits64(vdupq_n_u64(bits));
-    return {v, v};
-  }
-  static Real add(Real a, Real b) { return {vaddq_f64(a.low, b.low), vaddq_f64(a.high, b.high)}; }
-  static Real sub(Real a, Real b) { return {vsubq_f64(a.low, b.low), vsubq_f64(a.high, b.high)}; }
-  static Real mul(Real a, Real b) { return {vmulq_f64(a.low, b.low), vmulq_f64(a.high, b.high)}; }
-  static Real bitAnd(Real a, Real b) {
-    return {fromBits64(vandq_u64(bits64(a.low), bits64(b.low))),
-            fromBits64(vandq_u64(bits64(a.high), bits64(b.high)))};
-  }
-  static Real bitOr(Real a, Real b) {
-    return {fromBits64(vorrq_u64(bits64(a.low), bits64(b.low))),
-            fromBits64(vorrq_u64(bits64(a.high), bits64(b.high)))};
-  }
-  static Real less(Real a, Real b) {
-    return {fromBits64(vcltq_f64(a.low, b.low)), fromBits64(vcltq_f64(a.high, b.high))};
-  }
-  static Real ifThenElse(Real mask, Real yes, Real no) {
-    return {vbslq_f64(bits64(mask.low), yes.low, no.low),
-            vbslq_f64(bits64(mask.high), yes.high, no.high)};
-  }
+// Bit 0 of each lane of a two-lane mask.
+inline int maskBits2(float64x2_t mask) {
+  const uint64x2_t m = bits64(mask);
+  return static_cast<int>((vgetq_lane_u64(m, 0) & 1u) | ((vgetq_lane_u64(m, 1) & 1u) << 1));
+}
 
-  static Index truncate(Real v) { return vcombine_u32(truncate2(v.low), truncate2(v.high)); }
-  static Real toReal(Index i) { return {toReal2(vget_low_u32(i)), toReal2(vget_high_u32(i))}; }
-  static Index setIndex(std::uint32_t v) { return vdupq_n_u32(v); }
-  static Index bitAnd(Index a, Index b) { return vandq_u32(a, b); }
-
-  static Wide setWide(std::uint64_t v) { return {vdupq_n_u64(v), vdupq_n_u64(v)}; }
-  template <int kBits>
-  static Wide shiftLeft(Wide w) { return {vshlq_n_u64(w.low, kBits), vshlq_n_u64(w.high, kBits)}; }
-  static Wide bitAnd(Wide a, Wide b) { return {vandq_u64(a.low, b.low), vandq_u64(a.high, b.high)}; }
-  static Real ifSignThenElse(Wide mask, Real yes, Real no) {
-    const uint64x2_t low = vreinterpretq_u64_s64(vshrq_n_s64(vreinterpretq_s64_u64(mask.low), 63));
-    const uint64x2_t high = vreinterpretq_u64_s64(vshrq_n_s64(vreinterpretq_s64_u64(mask.high), 63));
-    return {vbslq_f64(low, yes.low, no.low), vbslq_f64(high, yes.high, no.high)};
+struct F64x2Ops {
+  using Register = float64x2_t;
+  using Scalar = double;
+  static Register set(double v) { return vdupq_n_f64(v); }
+  static Register add(Register a, Register b) { return vaddq_f64(a, b); }
+  static Register sub(Register a, Register b) { return vsubq_f64(a, b); }
+  static Register mul(Register a, Register b) { return vmulq_f64(a, b); }
+  static Register div(Register a, Register b) { return vdivq_f64(a, b); }
+  static Register negate(Register a) { return vnegq_f64(a); }
+  static Register bitAnd(Register a, Register b) {
+    return fromBits64(vandq_u64(bits64(a), bits64(b)));
   }
-  static Real flip(Real a, Wide bits) {
-    return {fromBits64(veorq_u64(bits64(a.low), bits.low)),
-            fromBits64(veorq_u64(bits64(a.high), bits.high))};
+  static Register bitOr(Register a, Register b) {
+    return fromBits64(vorrq_u64(bits64(a), bits64(b)));
   }
-  static Real equal(Real a, Real b) {
-    return {fromBits64(vceqq_f64(a.low, b.low)), fromBits64(vceqq_f64(a.high, b.high))};
+  static Register bitXor(Register a, Register b) {
+    return fromBits64(veorq_u64(bits64(a), bits64(b)));
   }
-  static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v); }
-  static Wide loadWide(const std::uint64_t* p) { return {vld1q_u64(p), vld1q_u64(p + 2)}; }
+  static Register bitNot(Register a) {
+    return vreinterpretq_f64_u32(vmvnq_u32(vreinterpretq_u32_f64(a)));
+  }
+  static Register less(Register a, Register b) { return fromBits64(vcltq_f64(a, b)); }
+  static Register lessEqual(Register a, Register b) { return fromBits64(vcleq_f64(a, b)); }
+  static Register greater(Register a, Register b) { return fromBits64(vcgtq_f64(a, b)); }
+  static Register greaterEqual(Register a, Register b) { return fromBits64(vcgeq_f64(a, b)); }
+  static Register equal(Register a, Register b) { return fromBits64(vceqq_f64(a, b)); }
+  static Register select(Register mask, Register yes, Register no) {
+    return vbslq_f64(bits64(mask), yes, no);
+  }
+  static Register sqrt(Register a) { return vsqrtq_f64(a); }
 };
 
-// Two doubles per register for the cellular search, whose masks and 64-bit
-// tags share the double lanes; the 32-bit integer lanes in a 64-bit register.
+struct F32x4Ops {
+  using Register = float32x4_t;
+  using Scalar = float;
+  static Register set(float v) { return vdupq_n_f32(v); }
+  static Register add(Register a, Register b) { return vaddq_f32(a, b); }
+  static Register sub(Register a, Register b) { return vsubq_f32(a, b); }
+  static Register mul(Register a, Register b) { return vmulq_f32(a, b); }
+  static Register div(Register a, Register b) { return vdivq_f32(a, b); }
+  static Register negate(Register a) { return vnegq_f32(a); }
+  static Register bitAnd(Register a, Register b) {
+    return fromBits32(vandq_u32(bits32(a), bits32(b)));
+  }
+  static Register bitOr(Register a, Register b) {
+    return fromBits32(vorrq_u32(bits32(a), bits32(b)));
+  }
+  static Register bitXor(Register a, Register b) {
+    return fromBits32(veorq_u32(bits32(a), bits32(b)));
+  }
+  static Register bitNot(Register a) { return fromBits32(vmvnq_u32(bits32(a))); }
+  static Register less(Register a, Register b) { return fromBits32(vcltq_f32(a, b)); }
+  static Register lessEqual(Register a, Register b) { return fromBits32(vcleq_f32(a, b)); }
+  static Register greater(Register a, Register b) { return fromBits32(vcgtq_f32(a, b)); }
+  static Register greaterEqual(Register a, Register b) { return fromBits32(vcgeq_f32(a, b)); }
+  static Register equal(Register a, Register b) { return fromBits32(vceqq_f32(a, b)); }
+  static Register select(Register mask, Register yes, Register no) {
+    return vbslq_f32(bits32(mask), yes, no);
+  }
+  static Register sqrt(Register a) { return vsqrtq_f32(a); }
+};
+
+// Two 32-bit integers, the lanes of Double2's cells and hashes.
+struct U32x2Ops {
+  using Register = uint32x2_t;
+  using Scalar = std::uint32_t;
+  static Register set(std::uint32_t v) { return vdup_n_u32(v); }
+  static Register add(Register a, Register b) { return vadd_u32(a, b); }
+  static Register sub(Register a, Register b) { return vsub_u32(a, b); }
+  static Register mul(Register a, Register b) { return vmul_u32(a, b); }
+  static Register bitAnd(Register a, Register b) { return vand_u32(a, b); }
+  static Register bitOr(Register a, Register b) { return vorr_u32(a, b); }
+  static Register bitXor(Register a, Register b) { return veor_u32(a, b); }
+  static Register bitNot(Register a) { return vmvn_u32(a); }
+  template <int kBits>
+  static Register shiftLeft(Register a) {
+    return vshl_n_u32(a, kBits);
+  }
+  template <int kBits>
+  static Register shiftRight(Register a) {
+    return vshr_n_u32(a, kBits);
+  }
+};
+
+struct U32x4Ops {
+  using Register = uint32x4_t;
+  using Scalar = std::uint32_t;
+  static Register set(std::uint32_t v) { return vdupq_n_u32(v); }
+  static Register add(Register a, Register b) { return vaddq_u32(a, b); }
+  static Register sub(Register a, Register b) { return vsubq_u32(a, b); }
+  static Register mul(Register a, Register b) { return vmulq_u32(a, b); }
+  static Register bitAnd(Register a, Register b) { return vandq_u32(a, b); }
+  static Register bitOr(Register a, Register b) { return vorrq_u32(a, b); }
+  static Register bitXor(Register a, Register b) { return veorq_u32(a, b); }
+  static Register bitNot(Register a) { return vmvnq_u32(a); }
+  template <int kBits>
+  static Register shiftLeft(Register a) {
+    return vshlq_n_u32(a, kBits);
+  }
+  template <int kBits>
+  static Register shiftRight(Register a) {
+    return vshrq_n_u32(a, kBits);
+  }
+};
+
+struct U64x2Ops {
+  using Register = uint64x2_t;
+  using Scalar = std::uint64_t;
+  static Register set(std::uint64_t v) { return vdupq_n_u64(v); }
+  static Register add(Register a, Register b) { return vaddq_u64(a, b); }
+  static Register sub(Register a, Register b) { return vsubq_u64(a, b); }
+  static Register bitAnd(Register a, Register b) { return vandq_u64(a, b); }
+  static Register bitOr(Register a, Register b) { return vorrq_u64(a, b); }
+  static Register bitXor(Register a, Register b) { return veorq_u64(a, b); }
+  static Register bitNot(Register a) {
+    return vreinterpretq_u64_u32(vmvnq_u32(vreinterpretq_u32_u64(a)));
+  }
+  static Register equal(Register a, Register b) { return vceqq_u64(a, b); }
+  template <int kBits>
+  static Register shiftLeft(Register a) {
+    return vshlq_n_u64(a, kBits);
+  }
+  template <int kBits>
+  static Register shiftRight(Register a) {
+    return vshrq_n_u64(a, kBits);
+  }
+};
+
+// Two doubles per register: the cellular search, whose 64-bit tags share the
+// double lanes.
 struct Double2 {
   static constexpr int kLanes = 2;
-  using Real = float64x2_t;
-  using Index = uint32x2_t;
+  using Real = Lanes<F64x2Ops>;
+  using Index = Lanes<U32x2Ops>;
+  using Wide = Lanes<U64x2Ops>;
 
   static Real load(const double* p) { return vld1q_f64(p); }
-  static Real zero() { return vdupq_n_f64(0.0); }
-  static void store(double* p, Real v) { vst1q_f64(p, v); }
-  static Real set(double value) { return vdupq_n_f64(value); }
-  static Real setBits(std::uint64_t bits) { return fromBits64(vdupq_n_u64(bits)); }
-  static Real add(Real a, Real b) { return vaddq_f64(a, b); }
-  static Real sub(Real a, Real b) { return vsubq_f64(a, b); }
-  static Real mul(Real a, Real b) { return vmulq_f64(a, b); }
-  static Real sqrt(Real a) { return vsqrtq_f64(a); }
-  static Real bitAnd(Real a, Real b) { return fromBits64(vandq_u64(bits64(a), bits64(b))); }
-  static Real bitOr(Real a, Real b) { return fromBits64(vorrq_u64(bits64(a), bits64(b))); }
-  static Real ifThenElse(Real mask, Real yes, Real no) { return vbslq_f64(bits64(mask), yes, no); }
-  static Real greater(Real a, Real b) { return fromBits64(vcgtq_f64(a, b)); }
-  static Real greaterEqual(Real a, Real b) { return fromBits64(vcgeq_f64(a, b)); }
-  static Real equal(Real a, Real b) { return fromBits64(vceqq_f64(a, b)); }
-  static Real allLanes() { return fromBits64(vdupq_n_u64(~std::uint64_t{0})); }
-  static bool none(Real mask) { return vmaxvq_u32(vreinterpretq_u32_f64(mask)) == 0; }
-  static bool all(Real mask) { return vminvq_u32(vreinterpretq_u32_f64(mask)) == 0xFFFFFFFFu; }
-  static int bits(Real mask) {  // lane j in bit j
-    const uint64x2_t m = bits64(mask);
-    return static_cast<int>((vgetq_lane_u64(m, 0) & 1u) | ((vgetq_lane_u64(m, 1) & 1u) << 1));
-  }
-
-  static Index setIndex(std::uint32_t value) { return vdup_n_u32(value); }
+  static void store(double* p, Real v) { vst1q_f64(p, v.r); }
+  static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
   static Index loadIndex(const std::uint32_t* p) { return vld1_u32(p); }
-  static Index add(Index a, Index b) { return vadd_u32(a, b); }
-  static Index mul(Index a, Index b) { return vmul_u32(a, b); }
-  static Index bitXor(Index a, Index b) { return veor_u32(a, b); }
-  static Real toReal(Index a) { return toReal2(a); }
+  // An aligned run of one repeated value, in one load whatever the layout.
+  static Index loadRepeated(const std::uint32_t* p) { return vld1_u32(p); }
+  static void storeIndex(std::uint32_t* p, Index v) { vst1_u32(p, v.r); }
+  static Wide loadWide(const std::uint64_t* p) { return vld1q_u64(p); }
 
-  // The floor as the plain kernel's cubeCoordinate gives it: the truncation
-  // (-2^31 for NaN and out of range), less one where it lies above.
+  static Index truncate(Real v) { return truncate2(v.r); }
+  static Real toReal(Index i) { return toReal2(i.r); }
+  // The floor as the plain kernel's cubeCoordinate gives it: the truncation,
+  // less one where it lies above.
   static Index floorIndex(Real s) {
-    const Index truncated = truncate2(s);
-    const Index minusOne = vmovn_u64(vcgtq_f64(toReal2(truncated), s));
+    const uint32x2_t truncated = truncate2(s.r);
+    const uint32x2_t minusOne = vmovn_u64(vcgtq_f64(toReal2(truncated), s.r));
     return vadd_u32(truncated, minusOne);
   }
+  static Wide widen(Index i) { return vmovl_u32(i.r); }
+  static Index narrow(Wide w) { return vmovn_u64(w.r); }
+  static Real asReal(Wide w) { return fromBits64(w.r); }
+  static Wide asWide(Real v) { return bits64(v.r); }
+  static Index gather(const std::int32_t* table, Index i) {
+    const uint32x2_t first = vdup_n_u32(static_cast<std::uint32_t>(table[vget_lane_u32(i.r, 0)]));
+    return vset_lane_u32(static_cast<std::uint32_t>(table[vget_lane_u32(i.r, 1)]), first, 1);
+  }
+  static Real firstLane(Real v) { return vdupq_laneq_f64(v.r, 0); }
 
-  // table[index >> 24] per lane.
-  static Index lookupTop8(const std::int32_t* table, Index index) {
-    const Index top = vshr_n_u32(index, 24);
-    const Index first = vdup_n_u32(static_cast<std::uint32_t>(table[vget_lane_u32(top, 0)]));
-    return vset_lane_u32(static_cast<std::uint32_t>(table[vget_lane_u32(top, 1)]), first, 1);
+  static Real selectBySign(Wide bits, Real yes, Real no) {
+    return vbslq_f64(signMask(bits.r), yes.r, no.r);
   }
-
-  // The 32-bit lanes zero-extended into the 64-bit lanes, or-ed with bits.
-  static Real tag(Index low, std::uint64_t bits) {
-    return fromBits64(vorrq_u64(vmovl_u32(low), vdupq_n_u64(bits)));
+  template <int kBit>
+  static Real selectByBit(Wide bits, Real yes, Real no) {
+    return selectBySign(bitToTop<kBit, 63>(bits), yes, no);
   }
-  static Index lowWords(Real tag) { return vmovn_u64(bits64(tag)); }
-  // (tag & field) == value per 64-bit lane.
-  static Real fieldEquals(Real tag, std::uint64_t field, std::uint64_t value) {
-    return fromBits64(vceqq_u64(vandq_u64(bits64(tag), vdupq_n_u64(field)), vdupq_n_u64(value)));
-  }
-  static void storeIndex(std::uint32_t* p, Index v) { vst1_u32(p, v); }
-  // Two consecutive 32-bit values, one per lane.
-  static Index loadIndexRun(const std::uint32_t* p) { return vld1_u32(p); }
-  // True when every lane equals lane 0 (never for NaN).
-  static bool uniform(Real v) { return all(equal(v, vdupq_laneq_f64(v, 0))); }
+  static int bits(Real mask) { return maskBits2(mask.r); }  // lane j in bit j
+  static bool none(Real mask) { return vmaxvq_u32(vreinterpretq_u32_f64(mask.r)) == 0; }
+  static bool all(Real mask) { return vminvq_u32(vreinterpretq_u32_f64(mask.r)) == 0xFFFFFFFFu; }
 };
 
-// Four floats and four 32-bit integers. The integers are wrapped in a
-// struct: some compilers (MSVC) give every NEON vector one type, so that
-// float and integer overloads would clash.
+// Four doubles as two registers, their 32-bit integers in one register.
+struct Double4 {
+  static constexpr int kLanes = 4;
+  using Real = Lanes<PairOps<F64x2Ops>>;
+  using Index = Lanes<U32x4Ops>;
+  using Wide = Lanes<PairOps<U64x2Ops>>;
+
+  static Real load(const double* p) { return Real::Register{vld1q_f64(p), vld1q_f64(p + 2)}; }
+  static void store(double* p, Real v) {
+    vst1q_f64(p, v.r.low);
+    vst1q_f64(p + 2, v.r.high);
+  }
+  static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
+  static Index loadIndex(const std::uint32_t* p) { return vld1q_u32(p); }
+  // An aligned run of one repeated value, in one load whatever the layout.
+  static Index loadRepeated(const std::uint32_t* p) { return vld1q_u32(p); }
+  static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v.r); }
+  static Wide loadWide(const std::uint64_t* p) {
+    return Wide::Register{vld1q_u64(p), vld1q_u64(p + 2)};
+  }
+
+  static Index truncate(Real v) { return vcombine_u32(truncate2(v.r.low), truncate2(v.r.high)); }
+  static Real toReal(Index i) {
+    return Real::Register{toReal2(vget_low_u32(i.r)), toReal2(vget_high_u32(i.r))};
+  }
+  // The floor as the plain kernel's cubeCoordinate gives it: the truncation,
+  // less one where it lies above.
+  static Index floorIndex(Real s) {
+    const Index truncated = truncate(s);
+    const Wide above = asWide(toReal(truncated) > s);
+    return truncated + narrow(above);
+  }
+  static Wide widen(Index i) {
+    return Wide::Register{vmovl_u32(vget_low_u32(i.r)), vmovl_u32(vget_high_u32(i.r))};
+  }
+  static Index narrow(Wide w) { return vcombine_u32(vmovn_u64(w.r.low), vmovn_u64(w.r.high)); }
+  static Real asReal(Wide w) { return Real::Register{fromBits64(w.r.low), fromBits64(w.r.high)}; }
+  static Wide asWide(Real v) { return Wide::Register{bits64(v.r.low), bits64(v.r.high)}; }
+  static Index gather(const std::int32_t* table, Index i) {
+    alignas(16) std::uint32_t at[4];
+    vst1q_u32(at, i.r);
+    alignas(16) std::uint32_t values[4];
+    for (int j = 0; j < 4; ++j) values[j] = static_cast<std::uint32_t>(table[at[j]]);
+    return vld1q_u32(values);
+  }
+  static Real firstLane(Real v) {
+    const float64x2_t first = vdupq_laneq_f64(v.r.low, 0);
+    return Real::Register{first, first};
+  }
+
+  static Real selectBySign(Wide bits, Real yes, Real no) {
+    return Real::Register{vbslq_f64(signMask(bits.r.low), yes.r.low, no.r.low),
+                          vbslq_f64(signMask(bits.r.high), yes.r.high, no.r.high)};
+  }
+  template <int kBit>
+  static Real selectByBit(Wide bits, Real yes, Real no) {
+    return selectBySign(bitToTop<kBit, 63>(bits), yes, no);
+  }
+  static int bits(Real mask) { return maskBits2(mask.r.low) | (maskBits2(mask.r.high) << 2); }
+  static bool none(Real mask) { return bits(mask) == 0; }
+  static bool all(Real mask) { return bits(mask) == 0xF; }
+};
+
+// Four floats and four 32-bit integers.
 struct Float4 {
   static constexpr int kLanes = 4;
-  using Real = float32x4_t;
-  struct Index {
-    uint32x4_t bits;
-  };
+  using Real = Lanes<F32x4Ops>;
+  using Index = Lanes<U32x4Ops>;
 
   // Each double rounded to the nearest float.
   static Real loadRounded(const double* p) {
     return vcvt_high_f32_f64(vcvt_f32_f64(vld1q_f64(p)), vld1q_f64(p + 2));
   }
   static void storeWidened(double* p, Real v) {
-    vst1q_f64(p, vcvt_f64_f32(vget_low_f32(v)));
-    vst1q_f64(p + 2, vcvt_high_f64_f32(v));
+    vst1q_f64(p, vcvt_f64_f32(vget_low_f32(v.r)));
+    vst1q_f64(p + 2, vcvt_high_f64_f32(v.r));
   }
-  static Real zero() { return vdupq_n_f32(0.0f); }
-  static Real set(float v) { return vdupq_n_f32(v); }
-  static Real setBits(std::uint32_t bits) { return fromBits32(vdupq_n_u32(bits)); }
-  static Real add(Real a, Real b) { return vaddq_f32(a, b); }
-  static Real sub(Real a, Real b) { return vsubq_f32(a, b); }
-  static Real mul(Real a, Real b) { return vmulq_f32(a, b); }
-  static Real bitAnd(Real a, Real b) { return fromBits32(vandq_u32(bits32(a), bits32(b))); }
-  static Real bitOr(Real a, Real b) { return fromBits32(vorrq_u32(bits32(a), bits32(b))); }
-  static Real bitNot(Real a) { return fromBits32(vmvnq_u32(bits32(a))); }
-  static Real less(Real a, Real b) { return fromBits32(vcltq_f32(a, b)); }
-  static Real greater(Real a, Real b) { return fromBits32(vcgtq_f32(a, b)); }
-  static Real greaterEqual(Real a, Real b) { return fromBits32(vcgeq_f32(a, b)); }
-  static Real equal(Real a, Real b) { return fromBits32(vceqq_f32(a, b)); }
-  static Real ifThenElse(Real mask, Real yes, Real no) { return vbslq_f32(bits32(mask), yes, no); }
+  static Real load(const float* p) { return vld1q_f32(p); }
+  static void store(float* p, Real v) { vst1q_f32(p, v.r); }
+  static Real setBits(std::uint32_t bits) { return asReal(Index(bits)); }
+  static Index loadIndex(const std::uint32_t* p) { return vld1q_u32(p); }
+  static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v.r); }
 
-  // float(double(a) * k) and float(double(a) + k): widened exactly, one
-  // double operation, rounded back to nearest.
+  // Every float from -2^31 up to below 2^31 truncates within range.
+  static Index truncate(Real v) {
+    const uint32x4_t inRange = vandq_u32(vcgeq_f32(v.r, vdupq_n_f32(-2147483648.0f)),
+                                         vcltq_f32(v.r, vdupq_n_f32(2147483648.0f)));
+    return vbslq_u32(inRange, vreinterpretq_u32_s32(vcvtq_s32_f32(v.r)),
+                     vdupq_n_u32(kIntegerIndefinite));
+  }
+  static Real toReal(Index i) { return vcvtq_f32_s32(vreinterpretq_s32_u32(i.r)); }
+  static Real asReal(Index i) { return fromBits32(i.r); }
+  static Index asIndex(Real v) { return bits32(v.r); }
+
+  // float(double(a) * k): widened exactly, one double operation, rounded
+  // back to nearest.
   static Real mulInDouble(Real a, double k) {
     const float64x2_t factor = vdupq_n_f64(k);
-    const float32x2_t low = vcvt_f32_f64(vmulq_f64(vcvt_f64_f32(vget_low_f32(a)), factor));
-    return vcvt_high_f32_f64(low, vmulq_f64(vcvt_high_f64_f32(a), factor));
+    const float32x2_t low = vcvt_f32_f64(vmulq_f64(vcvt_f64_f32(vget_low_f32(a.r)), factor));
+    return vcvt_high_f32_f64(low, vmulq_f64(vcvt_high_f64_f32(a.r), factor));
   }
-  static Real addInDouble(Real a, double k) {
-    const float64x2_t term = vdupq_n_f64(k);
-    const float32x2_t low = vcvt_f32_f64(vaddq_f64(vcvt_f64_f32(vget_low_f32(a)), term));
-    return vcvt_high_f32_f64(low, vaddq_f64(vcvt_high_f64_f32(a), term));
-  }
-
-  // The same addition in place on the lanes at p, each pair widened from
+  // float(double(a) + k) in place on the lanes at p, each pair widened from
   // memory and stored once rounded: no lane moves between the pairs.
   static void addInDoubleAt(float* p, double k) {
     const float64x2_t term = vdupq_n_f64(k);
@@ -228,30 +340,20 @@ struct Float4 {
     vst1_f32(p + 2, vcvt_f32_f64(vaddq_f64(vcvt_f64_f32(vld1_f32(p + 2)), term)));
   }
 
-  // Every float from -2^31 up to below 2^31 truncates within range.
-  static Index truncate(Real v) {
-    const uint32x4_t inRange =
-        vandq_u32(vcgeq_f32(v, vdupq_n_f32(-2147483648.0f)), vcltq_f32(v, vdupq_n_f32(2147483648.0f)));
-    return {vbslq_u32(inRange, vreinterpretq_u32_s32(vcvtq_s32_f32(v)),
-                      vdupq_n_u32(kIntegerIndefinite))};
+  static Real selectBySign(Index bits, Real yes, Real no) {
+    return vbslq_f32(vreinterpretq_u32_s32(vshrq_n_s32(vreinterpretq_s32_u32(bits.r), 31)), yes.r,
+                     no.r);
   }
-  static Real toReal(Index i) { return vcvtq_f32_s32(vreinterpretq_s32_u32(i.bits)); }
-  static Index asIndex(Real mask) { return {bits32(mask)}; }
-  static Index setIndex(std::uint32_t v) { return {vdupq_n_u32(v)}; }
-  static Index add(Index a, Index b) { return {vaddq_u32(a.bits, b.bits)}; }
-  static Index sub(Index a, Index b) { return {vsubq_u32(a.bits, b.bits)}; }
-  static Index bitAnd(Index a, Index b) { return {vandq_u32(a.bits, b.bits)}; }
-  template <int kBits>
-  static Index shiftLeft(Index a) { return {vshlq_n_u32(a.bits, kBits)}; }
-  static Real ifSignThenElse(Index mask, Real yes, Real no) {
-    return vbslq_f32(vreinterpretq_u32_s32(vshrq_n_s32(vreinterpretq_s32_u32(mask.bits), 31)), yes,
-                     no);
+  template <int kBit>
+  static Real selectByBit(Index bits, Real yes, Real no) {
+    return selectBySign(bitToTop<kBit, 31>(bits), yes, no);
   }
-  static Real flip(Real a, Index bits) { return fromBits32(veorq_u32(bits32(a), bits.bits)); }
-  static Real load(const float* p) { return vld1q_f32(p); }
-  static void store(float* p, Real v) { vst1q_f32(p, v); }
-  static Index loadIndex(const std::uint32_t* p) { return {vld1q_u32(p)}; }
-  static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v.bits); }
+  static int bits(Real mask) {  // lane j in bit j
+    const std::uint32_t weights[4] = {1u, 2u, 4u, 8u};
+    return static_cast<int>(vaddvq_u32(vandq_u32(bits32(mask.r), vld1q_u32(weights))));
+  }
+  static bool none(Real mask) { return vmaxvq_u32(bits32(mask.r)) == 0; }
+  static bool all(Real mask) { return vminvq_u32(bits32(mask.r)) == 0xFFFFFFFFu; }
 };
 
 }  // namespace

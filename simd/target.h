@@ -1,5 +1,6 @@
-// The instruction-set family this unit is compiled for. Each variant source
-// compiles to an empty unit unless its family's macro is 1.
+// The instruction-set family this unit is compiled for. The variant table
+// (simd/variant.h) builds a variant where its family's macro is 1, and each
+// variant's unit is empty elsewhere (simd/variant_unit.h).
 #ifndef NOISE_SIMD_TARGET_H
 #define NOISE_SIMD_TARGET_H
 

@@ -32,16 +32,24 @@ enum KernelSet : unsigned {
 //              (cellularNoiseBlockAvx2)
 //     name     the variant's name in sources.txt and in source file names
 //     label    the name shown in test names and reports
-//     built    whether this target builds it (a constant expression)
+//     built    whether this target builds it: the one statement of the
+//              variant's target on the C++ side (a constant expression
+//              that the preprocessor can evaluate too, simd/variant_unit.h)
 //     runs     whether this processor and its system run it, asked when
 //              built
 //     kernels  the kernels that have it
-#define NOISE_VARIANTS(X)                                                       \
-  X(Plain, plain, "plain", true, true, kEveryKernel)                           \
-  X(Sse2, sse2, "SSE2", NOISE_TARGET_X86_64 != 0, true, kEveryKernel)          \
-  X(Avx2, avx2, "AVX2", NOISE_TARGET_X86_64 != 0, cpuHasAvx2(), kEveryKernel) \
-  X(Avx512, avx512, "AVX512", NOISE_TARGET_X86_64 != 0, cpuHasAvx512(), kEveryKernel) \
-  X(Neon, neon, "NEON", NOISE_TARGET_AARCH64 != 0, true, kEveryKernel)
+// NOISE_VARIANTS_WITH(X, a, b) calls X(a, b, Id, name, ...) for every row,
+// for the helpers below that name a kernel's functions.
+#define NOISE_VARIANTS_WITH(X, a, b)                                                   \
+  X(a, b, Plain, plain, "plain", true, true, kEveryKernel)                             \
+  X(a, b, Sse2, sse2, "SSE2", NOISE_TARGET_X86_64 != 0, true, kEveryKernel)            \
+  X(a, b, Avx2, avx2, "AVX2", NOISE_TARGET_X86_64 != 0, cpuHasAvx2(), kEveryKernel)    \
+  X(a, b, Avx512, avx512, "AVX512", NOISE_TARGET_X86_64 != 0, cpuHasAvx512(), kEveryKernel) \
+  X(a, b, Neon, neon, "NEON", NOISE_TARGET_AARCH64 != 0, true, kEveryKernel)
+
+#define NOISE_VARIANT_ROW_OF(X, unused, Id, name, label, built, runs, kernels) \
+  X(Id, name, label, built, runs, kernels)
+#define NOISE_VARIANTS(X) NOISE_VARIANTS_WITH(NOISE_VARIANT_ROW_OF, X, ~)
 
 #define NOISE_VARIANT_ENUMERATOR(Id, name, label, built, runs, kernels) k##Id,
 enum class Variant { NOISE_VARIANTS(NOISE_VARIANT_ENUMERATOR) };
@@ -97,6 +105,21 @@ struct VariantKernels {
 
   Kernel operator[](Variant variant) const { return of[static_cast<std::size_t>(variant)]; }
 };
+
+// The helpers of a kernel that comes in variants, whose variant Id's
+// function is <prefix>Id (gradientRunAvx2) and whose row bit is set
+// (kGradientRun). NOISE_DECLARE_VARIANT_KERNELS(Function, prefix) declares
+// every variant's function, of the function type Function;
+// NOISE_VARIANT_KERNELS(prefix, set) is the VariantKernels table of the
+// kernel's pick: each function where its row has set and this target
+// builds it, null for the other rows.
+#define NOISE_VARIANT_DECLARATION_OF(Function, prefix, Id, ...) Function prefix##Id;
+#define NOISE_DECLARE_VARIANT_KERNELS(Function, prefix) \
+  NOISE_VARIANTS_WITH(NOISE_VARIANT_DECLARATION_OF, Function, prefix)
+#define NOISE_VARIANT_KERNEL_OF(prefix, set, Id, ...) \
+  variantHas(Variant::k##Id, set) ? prefix##Id : nullptr,
+#define NOISE_VARIANT_KERNELS(prefix, set) \
+  {{NOISE_VARIANTS_WITH(NOISE_VARIANT_KERNEL_OF, prefix, set)}}
 
 // The widest variant of a kernel that this processor runs: the last row the
 // kernel has that runs here (plain, which every kernel has, at the least).

@@ -3,7 +3,9 @@
 # file suffix:
 #   .mex     (GNU Octave)  no Octave library in NEEDED (only libc.so.6 and
 #            libm.so.6), no RPATH or RUNPATH: the host's symbols resolve from
-#            whichever Octave loads the module;
+#            whichever Octave loads the module; exports exactly the entry
+#            points, and with --octave-mex-mark also the mark that Octave 11
+#            and later require, __octave_mex_soversion__;
 #   .mexa64  (MATLAB, Linux) NEEDED libmx.so and libmex.so, besides them only
 #            libm.so.6 and libc.so.6; no glibc symbol version newer than
 #            2.17; no RPATH or RUNPATH; exports exactly the entry points;
@@ -12,8 +14,13 @@
 #            the entry points.
 # The entry points: mexFunction, and mexfilerequiredapiversion for
 # cellnoise. Prints one line per module; fails when any module breaks a rule.
-#   tools/check_module_links.sh <module>...
+#   tools/check_module_links.sh [--octave-mex-mark] <module>...
 set -euo pipefail
+octave_mex_mark=""
+if [ "${1:-}" = --octave-mex-mark ]; then
+  octave_mex_mark=__octave_mex_soversion__
+  shift
+fi
 readelf="${READELF:-readelf}"
 objdump="${OBJDUMP:-objdump}"
 nm="${NM:-nm}"
@@ -37,6 +44,14 @@ entry_points() {
   else
     printf 'mexFunction\n'
   fi
+}
+
+check_exports() {  # [<export beside the entry points>]
+  local exports expected
+  exports="$("$nm" -D --defined-only "$module" | awk '{ print $NF }')"
+  expected="$({ entry_points; [ -z "${1:-}" ] || echo "$1"; } | sort)"
+  [ "$(sort -u <<< "$exports")" = "$expected" ] ||
+    fail "exports" $exports "instead of" $expected
 }
 
 check_elf() {  # <allowed NEEDED> <required NEEDED>
@@ -63,6 +78,7 @@ for module in "$@"; do
   case "$module" in
     *.mex)
       check_elf $'libc.so.6\nlibm.so.6' ""
+      check_exports "$octave_mex_mark"
       ;;
     *.mexa64)
       check_elf $'libmx.so\nlibmex.so\nlibm.so.6\nlibc.so.6' "libmx.so libmex.so"
@@ -75,9 +91,7 @@ for module in "$@"; do
                awk '{ split(substr($1, 7), v, ".") }
                     v[1] + 0 > 2 || (v[1] + 0 == 2 && v[2] + 0 > 17) { print $NF }')
       fi
-      exports="$("$nm" -D --defined-only "$module" | awk '{ print $NF }')"
-      [ "$(sort -u <<< "$exports")" = "$(entry_points | sort)" ] ||
-        fail "exports" $exports "instead of" $(entry_points)
+      check_exports
       ;;
     *.mexw64)
       private="$("$windows_objdump" -p "$module")"

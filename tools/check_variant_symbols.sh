@@ -19,21 +19,19 @@ out="${1:-build-variant-check}"
 rm -rf "$out"
 mkdir -p "$out"
 jobs="${NOISE_JOBS:-$(nproc)}"
+. tools/sources_list.sh
 
-flags_of() {  # the list's gnu flags of a variant ("all" for every source)
-  awk -v v="$1" '$1 == "flags" && $2 == "gnu" && $3 == v { for (i = 4; i <= NF; ++i) printf "%s ", $i }' sources.txt
-}
-all_flags="$(flags_of all)"
+all_flags="$(listed_flags all)"
 case "$(uname -m)" in
   x86_64 | amd64) arch=x86_64 ;;
   aarch64 | arm64) arch=aarch64 ;;
   *) arch="$(uname -m)" ;;
 esac
 # The variants built here, and the vector ones among them.
-on_target="$(awk -v t="$arch" '$1 == "variant" && ($3 == "any" || $3 == t) { print $2 }' sources.txt)"
-vector_variants="$(awk '$1 == "variant" && $3 != "any" { print $2 }' sources.txt)"
+on_target="$(listed_variants | awk -v t="$arch" '$2 == "any" || $2 == t { print $1 }')"
+vector_variants="$(listed_variants | awk '$2 != "any" { print $1 }')"
 variant_flags() {  # a variant's flags where its target is this machine's
-  if grep -qx "$1" <<< "$on_target"; then flags_of "$1"; fi
+  if grep -qx "$1" <<< "$on_target"; then listed_flags "$1"; fi
 }
 
 # One compile per line: compiler, level, module, variant, source.
@@ -44,7 +42,7 @@ while read -r module file variant; do
       echo "$compiler $level $module $variant $file"
     done
   done
-done < <(awk '$1 == "source" { print $2, $3, $4 }' sources.txt) > "$out/compiles"
+done < <(listed_sources) > "$out/compiles"
 
 compile() {
   local compiler="$1" level="$2" module="$3" variant="$4" file="$5"
@@ -56,8 +54,8 @@ compile() {
       -c "$file" -o "$object"
   nm --defined-only --extern-only --format=posix "$object" | awk '$2 ~ /^[TWi]$/ { print $1 }' | sort -u > "$object.symbols"
 }
-export -f compile flags_of variant_flags
-export out all_flags on_target
+export -f compile listed_flags variant_flags
+export out all_flags on_target NOISE_SOURCES_LIST
 if ! xargs -P "$jobs" -L 1 bash -c 'compile "$@"' _ < "$out/compiles"; then
   echo "variant check: a source failed to compile" >&2
   exit 1

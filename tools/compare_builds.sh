@@ -50,34 +50,40 @@ unlisted=(
   "clang-unlisted-native|clang++|-std=c++17 -O3 -march=native"
 )
 
-variant_flags() {  # of one listed source, on this machine
-  local variant target
-  variant="$(awk -v f="$1" '$1 == "source" && $3 == f { print $4; exit }' sources.txt)"
-  target="$(awk -v v="$variant" '$1 == "variant" && $2 == v { print $3; exit }' sources.txt)"
+. tools/sources_list.sh
+variant_flags() {  # of one listed variant's sources, on this machine
+  local target
+  target="$(listed_variants | awk -v v="$1" '$1 == v { print $2; exit }')"
   [ "$target" = "$(uname -m)" ] || return 0
-  awk -v v="$variant" '$1 == "flags" && $2 == "gnu" && $3 == v { for (i = 4; i <= NF; ++i) printf "%s ", $i }' sources.txt
+  listed_flags "$1"
 }
 
+# Whether -march=native defines every macro that a listed variant's flags
+# add to the compiler's own (__AVX2__, __AVX512F__ and the like), for every
+# variant of this machine's target.
 native_runs_every_variant() {
-  [ "$(uname -m)" = x86_64 ] || return 0
-  local defined
-  defined="$("$1" -march=native -dM -E -x c++ /dev/null)"
-  for macro in __AVX2__ __AVX512F__ __AVX512DQ__ __AVX512BW__ __AVX512VL__; do
-    grep -q "define $macro " <<< "$defined" || return 1
+  local compiler="$1" plain native variant added
+  plain="$("$compiler" -dM -E -x c++ /dev/null)"
+  native="$("$compiler" -march=native -dM -E -x c++ /dev/null)"
+  for variant in $(listed_variants | awk '{ print $1 }'); do
+    # shellcheck disable=SC2046  # the flags are words
+    added="$("$compiler" $(variant_flags "$variant") -dM -E -x c++ /dev/null |
+             grep -vxF -f <(echo "$plain") || true)"
+    [ -z "$added" ] || ! grep -vxF -f <(echo "$native") <<< "$added" > /dev/null || return 1
   done
 }
 
 build_unlisted_and_run() {
-  local name="$1" compiler="$2" flags="$3" dir="$out/$1" objects=() source object
+  local name="$1" compiler="$2" flags="$3" dir="$out/$1" objects=() source variant object
   rm -rf "$dir" "$out/$name.failed" "$out/$name.log"
   mkdir -p "$dir"
-  for source in $(awk '$1 == "source" { print $3 }' sources.txt | sort -u); do
+  while read -r source variant; do
     object="$dir/${source//\//_}.o"
     # shellcheck disable=SC2046,SC2086  # the flags are words
-    "$compiler" $(variant_flags "$source") $flags -DNOISE_HOST_MEX_ABI -I. -c "$source" \
+    "$compiler" $(variant_flags "$variant") $flags -DNOISE_HOST_MEX_ABI -I. -c "$source" \
       -o "$object" >> "$out/$name.log" 2>&1 || { touch "$out/$name.failed"; return; }
     objects+=("$object")
-  done
+  done < <(listed_sources | awk '{ print $2, $3 }' | sort -u)
   { ar rcs "$dir/libnoise.a" "${objects[@]}" &&
     # shellcheck disable=SC2086
     "$compiler" $flags -I. tools/kernel_digest/kernel_digest.cpp "$dir/libnoise.a" \

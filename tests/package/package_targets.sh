@@ -8,9 +8,14 @@ root="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+. "$root/tools/sources_list.sh"
+export NOISE_SOURCES_LIST="$root/sources.txt"
 status=0
-check() {  # target, variants expected, flags of every source expected
-  local target="$1" variants="$2" flags="$3" got
+# target, the variants' target that it is (sources.txt's variant lines give
+# the variants expected), flags of every source expected
+check() {
+  local target="$1" variants flags="$3" got
+  variants="$(listed_variants | awk -v t="$2" '$2 == "any" || $2 == t { print $1 }' | xargs)"
   printf '#!/bin/sh\necho %s\n' "$target" > "$work/cxx"
   printf '#!/bin/sh\n[ "$2" = CXX ] && echo "%s" || echo -O2\n' "$work/cxx" > "$work/mkoctfile"
   chmod +x "$work/cxx" "$work/mkoctfile"
@@ -23,12 +28,12 @@ check() {  # target, variants expected, flags of every source expected
 }
 
 common="-std=c++17 -ffp-contract=off -fno-fast-math"
-check x86_64-linux-gnu "plain sse2 avx2 avx512" "$common"
-check x86_64-w64-mingw32 "plain sse2 avx2 avx512" "$common"
-check aarch64-linux-gnu "plain neon" "$common"
-check arm64-apple-darwin23.4.0 "plain neon" "$common"
-check arm-linux-gnueabihf "plain" "$common"
-check i686-linux-gnu "plain" "$common -msse2 -mfpmath=sse"
-check i386-pc-linux-gnu "plain" "$common -msse2 -mfpmath=sse"
-check s390x-linux-gnu "plain" "$common"
+check x86_64-linux-gnu x86_64 "$common"
+check x86_64-w64-mingw32 x86_64 "$common"
+check aarch64-linux-gnu aarch64 "$common"
+check arm64-apple-darwin23.4.0 aarch64 "$common"
+check arm-linux-gnueabihf none "$common"
+check i686-linux-gnu none "$common -msse2 -mfpmath=sse"
+check i386-pc-linux-gnu none "$common -msse2 -mfpmath=sse"
+check s390x-linux-gnu none "$common"
 exit "$status"

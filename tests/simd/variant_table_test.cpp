@@ -26,7 +26,7 @@ struct ListedVariant {
 
 struct SourcesList {
   std::vector<ListedVariant> variants;
-  std::set<std::string> sources;  // "<module> <file> <variant>"
+  std::set<std::string> sources;  // "<module> <file> <variant>", every vector line expanded
 };
 
 SourcesList readSourcesList() {
@@ -43,9 +43,22 @@ SourcesList readSourcesList() {
       words >> variant.name >> variant.target;
       list.variants.push_back(variant);
     } else if (kind == "source") {
-      std::string module, file, variant;
-      words >> module >> file >> variant;
-      list.sources.insert(module + " " + file + " " + variant);
+      std::string module, file;
+      words >> module >> file;
+      list.sources.insert(module + " " + file + " plain");
+    } else if (kind == "vector") {
+      // One source per variant named: the pattern with <variant> replaced.
+      std::string module, pattern, variant;
+      words >> module >> pattern;
+      const std::string placeholder = "<variant>";
+      const std::size_t at = pattern.find(placeholder);
+      EXPECT_NE(at, std::string::npos) << line;
+      if (at == std::string::npos) continue;
+      while (words >> variant) {
+        std::string file = pattern;
+        file.replace(at, placeholder.size(), variant);
+        list.sources.insert(module + " " + file + " " + variant);
+      }
     }
   }
   return list;

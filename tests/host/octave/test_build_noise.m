@@ -78,10 +78,19 @@ function check_compile_flags(what, lines, root, list)
   end
 end
 
-% Module, file and variant of every source line of a sources.txt.
+% Module, file and variant of every source of a sources.txt: a source
+% line's, of the plain variant, and one per variant of a vector line.
 function list = read_list(path)
-  tokens = regexp(fileread(path), '^source\s+(\S+)\s+(\S+)\s+(\S+)', 'tokens', 'lineanchors');
-  list = vertcat(tokens{:});
+  text = fileread(path);
+  tokens = regexp(text, '^source\s+(\S+)\s+(\S+)', 'tokens', 'lineanchors');
+  list = cellfun(@(t) [t, {'plain'}], tokens, 'UniformOutput', false);
+  for line = regexp(text, '^vector\s+[^\r\n]+', 'match', 'lineanchors')
+    words = strsplit(strtrim(line{1}));
+    for v = 4:numel(words)
+      list{end + 1} = {words{2}, strrep(words{3}, '<variant>', words{v}), words{v}}; %#ok<AGROW>
+    end
+  end
+  list = vertcat(list{:});
 end
 
 % The help beside a module is the module's help file, and help finds it.

@@ -2,10 +2,14 @@
 % help texts (the lines indented deeper than it, up to a blank line), and
 % every Octave block of README.md (fenced as matlab or octave). Each runs in
 % its own octave-cli process, in a fresh folder laid out like the
-% repository (its files and folders, with build/octave holding the modules
-% under test and build/dist the package), with build/octave on the path and
+% repository (its files and folders, with build/dist the package), with
 % Octave's package lists in that folder, so that an install in a block
-% never touches the user's set-up. Exits with status 1 when an example
+% never touches the user's set-up. The help examples run from the build
+% (build/octave, the modules under test, on the path); the README's blocks
+% run both ways a user has: from the build, after the README's
+% `addpath build/octave examples`, and on the package route, after
+% `pkg load noise` of the package installed once into the work folder,
+% with no build/octave there at all. Exits with status 1 when an example
 % fails, 0 when all pass.
 1;
 
@@ -37,8 +41,9 @@ function blocks = readme_examples(text)
   blocks = cellfun(@(b) b{1}, blocks, 'UniformOutput', false);
 end
 
-% A folder laid out like the repository at ROOT, with the given module
-% folder and package folder as build/octave and build/dist.
+% A folder laid out like the repository at ROOT, with the package folder
+% as build/dist and, for a run from the build (MODULES not empty), the
+% given module folder as build/octave.
 function folder = repository_copy(work, n, root, modules, dist)
   folder = fullfile(work, sprintf('example_%02d', n));
   mkdir(folder);
@@ -50,24 +55,31 @@ function folder = repository_copy(work, n, root, modules, dist)
   end
   mkdir(fullfile(folder, 'build'));
   mkdir(fullfile(folder, 'pkg'));
-  symlink(modules, fullfile(folder, 'build', 'octave'));
+  if ~isempty(modules)
+    symlink(modules, fullfile(folder, 'build', 'octave'));
+  end
   symlink(dist, fullfile(folder, 'build', 'dist'));
 end
 
-% Runs CODE in FOLDER in a new octave-cli; returns its status and output.
-function [status, output] = run_example(folder, code)
+% Runs CODE in FOLDER in a new octave-cli, after SETUP (the route's own
+% first command); returns its status and output. The package lists of the
+% folder start as a copy of INSTALLED, a local package list, when it is
+% given.
+function [status, output] = run_example(folder, setup, code, installed)
   file = fullfile(folder, 'doc_example.m');
   fid = fopen(file, 'w');
-  fprintf(fid, '%s\n', code);
+  fprintf(fid, '%s\n%s\n', setup, code);
   fclose(fid);
   packages = fullfile(folder, 'pkg');
+  if nargin > 3
+    copyfile(installed, fullfile(packages, 'local'));
+  end
   prelude = sprintf(['pkg(''prefix'', ''%s'', ''%s''); pkg(''local_list'', ''%s''); ' ...
                      'pkg(''global_list'', ''%s''); source(''doc_example.m'');'], ...
                     packages, packages, fullfile(packages, 'local'), fullfile(packages, 'global'));
   [status, output] = system(sprintf(['cd "%s" && "%s" --no-gui --norc --no-history --quiet ' ...
-                                     '--path "%s" --eval "%s" 2>&1'], folder, ...
-                                    fullfile(OCTAVE_HOME, 'bin', 'octave-cli'), ...
-                                    fullfile(folder, 'build', 'octave'), prelude));
+                                     '--eval "%s" 2>&1'], folder, ...
+                                    fullfile(OCTAVE_HOME, 'bin', 'octave-cli'), prelude));
 end
 
 root = fileparts(fileparts(fileparts(fileparts(mfilename('fullpath')))));
@@ -96,7 +108,8 @@ try
       error('help %s has no example', name{1});
     end
   end
-  sources(end + 1, :) = {'README.md', readme_examples(fileread(fullfile(root, 'README.md')))};
+  readme = readme_examples(fileread(fullfile(root, 'README.md')));
+  sources(end + 1, :) = {'README.md', readme};
 
   dist = fullfile(work, 'dist');
   [rc, out] = system(sprintf('bash "%s" --octave "%s"', ...
@@ -104,15 +117,42 @@ try
   if rc ~= 0
     error('dist.sh failed: %s', out);
   end
+  % The package route: installed once, its list copied into each run.
+  installed = fullfile(work, 'installed');
+  mkdir(installed);
+  tic;
+  install = sprintf(['pkg(''prefix'', ''%s'', ''%s''); pkg(''local_list'', ''%s''); ' ...
+                     'pkg(''global_list'', ''%s''); pkg(''install'', ''-local'', ''%s'');'], ...
+                    installed, installed, fullfile(installed, 'local'), ...
+                    fullfile(installed, 'global'), strtrim(out));
+  [rc, out] = system(sprintf('"%s" --no-gui --norc --no-history --quiet --eval "%s" 2>&1', ...
+                             fullfile(OCTAVE_HOME, 'bin', 'octave-cli'), install));
+  if rc ~= 0
+    error('pkg install of the package failed: %s', out);
+  end
+  printf('test_doc_examples: the package installed for the package route (%.1f s)\n', toc);
+  sources(end + 1, :) = {'README.md on the package route', readme};
 
   n = 0;
   for s = 1:rows(sources)
     [where, blocks] = sources{s, :};
+    package_route = strcmp(where, 'README.md on the package route');
     for b = 1:numel(blocks)
       n += 1;
-      folder = repository_copy(work, n, root, modules, dist);
       tic;
-      [rc, output] = run_example(folder, blocks{b});
+      if package_route && ~isempty(strfind(blocks{b}, 'pkg install'))
+        % The route's own install ran from the build; here it would replace
+        % the installed package that the other runs load.
+        printf('test_doc_examples: example %d of %s is the install itself, run above\n', b, where);
+        continue;
+      elseif package_route
+        folder = repository_copy(work, n, root, '', dist);
+        [rc, output] = run_example(folder, 'pkg load noise', blocks{b}, ...
+                                   fullfile(installed, 'local'));
+      else
+        folder = repository_copy(work, n, root, modules, dist);
+        [rc, output] = run_example(folder, 'addpath build/octave examples', blocks{b});
+      end
       if rc ~= 0
         fprintf(2, 'test_doc_examples FAILED: example %d of %s:\n%s\n%s\n', b, where, ...
                 blocks{b}, output);

@@ -47,16 +47,30 @@ try
     printf('test_examples: %s checked\n', example);
   end
 
-  % Voronoi cells: every pixel of one cell has the colour its id gives,
-  % wherever the border darkening does not reach.
+  % Voronoi cells, judged by the ids alone: a pixel whose 5 x 5 neighbourhood
+  % lies in one cell is at least 0.15 units (1.6 pixels) from every border
+  % and has the colour its id gives; a pixel beside another cell is dark.
   picture = double(imread(fullfile(work, 'voronoi_example', 'voronoi.png')));
   [X, Y] = meshgrid((0:255) * (24 / 256));
-  [D, ID] = cellnoise(2, X, Y);
-  inside = D(:, :, 2) - D(:, :, 1) >= 0.15;
+  [~, ID] = cellnoise(1, X, Y);
+  same = true(252);
+  beside = false(256);
+  for di = -2:2
+    for dj = -2:2
+      same &= ID(3 + di:254 + di, 3 + dj:254 + dj) == ID(3:254, 3:254);
+    end
+  end
+  beside(:, 1:255) |= ID(:, 1:255) ~= ID(:, 2:256);
+  beside(1:255, :) |= ID(1:255, :) ~= ID(2:256, :);
   for c = 1:3
-    expected = round(255 * (0.35 + 0.65 * mod(floor(ID(:, :, 1) / 256 ^ (c - 1)), 256) / 255));
+    expected = round(255 * (0.35 + 0.65 * mod(floor(ID / 256 ^ (c - 1)), 256) / 255));
     channel = picture(:, :, c);
-    check(isequal(channel(inside), expected(inside)), 'voronoi: a cell is not one colour');
+    inner_channel = channel(3:254, 3:254);
+    inner_expected = expected(3:254, 3:254);
+    check(isequal(inner_channel(same), inner_expected(same)), ...
+          'voronoi: a pixel far from every border is darkened or not its cell''s colour');
+    check(all(channel(beside) <= 0.65 * expected(beside) + 1), ...
+          'voronoi: a pixel beside another cell is not dark');
   end
 catch err
 end

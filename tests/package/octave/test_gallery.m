@@ -14,9 +14,9 @@ end
 
 % module, its pictures
 gallery = {
-  'cellnoise', {'cellular_f1', 'cellular_f2_minus_f1', 'cellular_ids'}
-  'simplex',   {'simplex', 'simplex_fractal'}
-  'gradnoise', {'gradnoise', 'gradnoise_fractal'}
+  'cellnoise', {'cellular_f1', 'cellular_f2_minus_f1', 'cellular_ids', 'cellular_fractal'}
+  'simplex',   {'simplex', 'simplex_fractal', 'simplex_ridged'}
+  'gradnoise', {'gradnoise', 'gradnoise_fractal', 'gradnoise_billow', 'gradnoise_warped'}
 };
 
 err = [];

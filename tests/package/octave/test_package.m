@@ -3,8 +3,9 @@
 % installs it into a temporary prefix with temporary package lists (the
 % user's own Octave set-up is never touched), compiling the modules with
 % mkoctfile as oct-files; after `pkg load noise` every function is the
-% installed oct-file, with no MEX form beside it, shows its help and gives
-% the same bits as the module of the project's build; `pkg uninstall`
+% installed oct-file, with no MEX form beside it, shows its help, has its
+% demos and gives the same bits as the module of the project's build; the
+% examples are installed on the path beside them; `pkg uninstall`
 % removes it all. Exits with status 1 at the first failed check, 0 when all
 % pass.
 1;
@@ -112,13 +113,25 @@ try
           sprintf('%s: the installed module differs from the build by bits', name));
     shown = evalc(sprintf('help %s', name));
     check(~isempty(strfind(shown, [upper(name) '  '])), sprintf('help %s after pkg load', name));
+    [~, demos] = test(name, 'grabdemo');
+    check(numel(demos) > 1, sprintf('demo %s finds no demo after pkg load', name));
     printf('test_package: %s installed, same bits as the build\n', name);
   end
-  % The package's own functions and its help page come with it.
-  for name = {'noise_fractal_sum', 'noise_tile', 'noise'}
+  % The package's own functions, its help page and the examples come with it.
+  examples = regexprep({dir(fullfile(root, 'examples', '*.m')).name}, '\.m$', '');
+  for name = [{'noise_fractal_sum', 'noise_tile', 'noise'}, examples]
     check(strncmp(which(name{1}), install_folder, numel(install_folder)), ...
           sprintf('%s is not installed with the package', name{1}));
   end
+  % The examples that write pictures run from the package alone.
+  for name = {'voronoi_example', 'fractal_example', 'dimensions_example'}
+    folder = fullfile(work, name{1});
+    mkdir(folder);
+    evalc('files = cellstr(feval(name{1}, folder));');
+    check(all(cellfun(@(f) exist(f, 'file') == 2, files)), ...
+          sprintf('%s from the package wrote no pictures', name{1}));
+  end
+  printf('test_package: the examples run from the package\n');
 
   pkg('unload', 'noise');
   pkg('uninstall', '-local', 'noise');
