@@ -122,6 +122,13 @@ else()
   set(NOISE_NO_UNDEFINED "-Wl,--no-undefined")
 endif()
 
+# A module records only the libraries it uses (NEEDED on ELF targets),
+# whichever compiler links it: Debian's GCC passes --as-needed by itself,
+# clang does not, and would leave libstdc++ and libgcc_s named unused.
+if(NOT APPLE AND NOT WIN32)
+  set(NOISE_MODULE_LINK_OPTIONS "-Wl,--as-needed")
+endif()
+
 # One form of a module: target <name>_<form>, file <form>/<name><suffix>,
 # exporting exactly <exports>.
 function(_noise_module_form name form host_define suffix exports)
@@ -129,7 +136,7 @@ function(_noise_module_form name form host_define suffix exports)
   target_compile_definitions(${name}_${form} PRIVATE ${host_define})
   target_link_libraries(${name}_${form} PRIVATE noise_host)
   _noise_export_options(${name}_${form} "${exports}" _export_options)
-  target_link_options(${name}_${form} PRIVATE ${_export_options})
+  target_link_options(${name}_${form} PRIVATE ${_export_options} ${NOISE_MODULE_LINK_OPTIONS})
   set_target_properties(${name}_${form} PROPERTIES
     PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${form}")
@@ -198,6 +205,7 @@ function(_noise_oct_form name)
   target_compile_definitions(${name}_oct PRIVATE NOISE_HOST_OCT_FILE)
   target_include_directories(${name}_oct PRIVATE "${_doc_dir}")
   target_link_libraries(${name}_oct PRIVATE noise_host)
+  target_link_options(${name}_oct PRIVATE ${NOISE_MODULE_LINK_OPTIONS})
   set_target_properties(${name}_oct PROPERTIES
     PREFIX "" SUFFIX ".oct" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/oct")

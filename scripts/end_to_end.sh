@@ -54,6 +54,22 @@ copy_tests() {
   done
 }
 
+# package_tarball <folder>
+# Puts the Octave package into <folder> and prints its path: a copy of the
+# tarball that NOISE_PACKAGE_TARBALL names (the test command makes it once
+# for every part that installs it), else one that scripts/dist.sh writes.
+package_tarball() {
+  if [ -n "${NOISE_PACKAGE_TARBALL:-}" ]; then
+    [ -f "$NOISE_PACKAGE_TARBALL" ] ||
+      { echo "no package at NOISE_PACKAGE_TARBALL=$NOISE_PACKAGE_TARBALL" >&2; return 1; }
+    mkdir -p "$1"
+    cp "$NOISE_PACKAGE_TARBALL" "$1/"
+    echo "$(cd "$1" && pwd)/$(basename "$NOISE_PACKAGE_TARBALL")"
+  else
+    bash scripts/dist.sh --octave "$1"
+  fi
+}
+
 # pkg_install_code <folder> <tarball>
 # Prints the Octave code that installs the package <tarball> into a prefix
 # of its own in <folder>/pkg, with its package lists there, so that the

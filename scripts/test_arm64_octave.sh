@@ -40,7 +40,7 @@ work="$tree$work_in_tree"
 rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pkg" "$work/tests"
-tarball="$(bash scripts/dist.sh --octave "$work")"
+tarball="$(package_tarball "$work")"
 tarball_in_tree="$work_in_tree/$(basename "$tarball")"
 copy_tests "$work" "${e2e_tests[@]}"
 octave=(chroot "$tree" /usr/bin/octave-cli --no-gui --norc --no-history --quiet)

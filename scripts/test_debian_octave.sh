@@ -27,14 +27,25 @@
 # folder beside it and renamed when complete. The tree gets the
 # /etc/hosts of an installed system, which mmdebstrap leaves out and the
 # cluster server needs to name the loopback address. Run as root.
-#   scripts/test_debian_octave.sh [build/octave]
+#   scripts/test_debian_octave.sh [build/octave [suite...]]   (default: every suite)
+#   scripts/test_debian_octave.sh --list                      (prints the suites)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
+
+# suite, its development package of Octave, whether the tree builds the
+# modules by the CMake route too (it then has cmake)
+suites=("bullseye liboctave-dev no" "trixie octave-dev no" "sid octave-dev yes")
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${suites[@]}" | cut -d ' ' -f 1
+  exit 0
+fi
+
 source scripts/end_to_end.sh
 cache="${NOISE_CACHE_DIR:-/var/cache/noise-tests}"
 jobs="${NOISE_JOBS:-$(nproc)}"
 built_modules="${1:-build/octave}"
+only=("${@:2}")
 . tools/sources_list.sh
 mapfile -t modules < <(listed_modules)
 for name in "${modules[@]}"; do
@@ -104,13 +115,17 @@ expect_refused_unmarked() {
   fi
 }
 
-# suite, its development package of Octave, whether the tree builds the
-# modules by the CMake route too (it then has cmake)
-suites=("bullseye liboctave-dev no" "trixie octave-dev no" "sid octave-dev yes")
+for name in "${only[@]}"; do
+  printf '%s\n' "${suites[@]}" | grep -q "^$name " ||
+    { echo "debian: no suite $name here" >&2; exit 1; }
+done
 
 status=0
 for entry in "${suites[@]}"; do
   read -r suite dev_package cmake_route <<< "$entry"
+  if [ "${#only[@]}" -gt 0 ] && ! printf '%s\n' "${only[@]}" | grep -qx "$suite"; then
+    continue
+  fi
   tree="$cache/amd64-$suite"
   if [ ! -x "$tree/usr/bin/octave-cli" ] || [ ! -f "$tree/etc/hosts" ]; then
     echo "debian: making the amd64 Debian $suite tree $tree (one to two minutes)"
@@ -136,7 +151,7 @@ for entry in "${suites[@]}"; do
   rm -rf "$work"
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$work/pkg" "$work/built"
-  tarball="$(bash scripts/dist.sh --octave "$work")"
+  tarball="$(package_tarball "$work")"
   tarball_in_tree="$work_in_tree/$(basename "$tarball")"
   cp "$built_modules"/*.mex "$built_modules"/*.m "$work/built/"
   copy_tests "$work" "${e2e_tests[@]}" "$tiles_test"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The release for MATLAB users: scripts/dist.sh writes the Octave package
-# and the zip of ready-built modules; the zip is unpacked into an empty
-# folder, its file list checked, Contents.m, the help page noise.m and
-# README.txt checked for MATLAB users, its modules' links checked
+# The release for MATLAB users: the zip of ready-built modules (the one
+# NOISE_MATLAB_ZIP names, which the test command writes once with
+# scripts/dist_matlab.sh; else scripts/dist.sh writes the Octave package and
+# the zip, and both must be there) is unpacked into an empty folder, its
+# file list checked, Contents.m, the help page noise.m and README.txt
+# checked for MATLAB users, its modules' links checked
 # (tools/check_module_links.sh), and the stand-in host's gateway tests run
 # on the unpacked modules: the Linux tests of build/ natively, the Windows
 # tests of build-windows/ under Wine. Run after scripts/build.sh and
@@ -14,13 +16,18 @@ jobs="${NOISE_JOBS:-$(nproc)}"
 wine="${NOISE_WINE:-/usr/lib/wine/wine64}"
 tests=(cellnoise_gateway_test gradient_gateway_tests)
 
-paths="$(bash scripts/dist.sh build/dist)"
-tarball="$(sed -n 1p <<< "$paths")"
-zip="$(sed -n 2p <<< "$paths")"
-for file in "$tarball" "$zip"; do
-  [ -f "$file" ] || { echo "zip: dist.sh printed no file at '$file'" >&2; exit 1; }
-done
-echo "zip: dist.sh wrote $tarball and $zip"
+if [ -n "${NOISE_MATLAB_ZIP:-}" ]; then
+  zip="$NOISE_MATLAB_ZIP"
+  [ -f "$zip" ] || { echo "zip: no zip at NOISE_MATLAB_ZIP=$zip" >&2; exit 1; }
+else
+  paths="$(bash scripts/dist.sh build/dist)"
+  tarball="$(sed -n 1p <<< "$paths")"
+  zip="$(sed -n 2p <<< "$paths")"
+  for file in "$tarball" "$zip"; do
+    [ -f "$file" ] || { echo "zip: dist.sh printed no file at '$file'" >&2; exit 1; }
+  done
+  echo "zip: dist.sh wrote $tarball and $zip"
+fi
 
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT

@@ -36,7 +36,7 @@ sed -i 's/\.o\(g++\|c++\|clang++\) -c /.o\n\1 -c /g' "$out/build_noise.log"
 check_o0 build_noise.m "$out/build_noise.log"
 
 echo "== modules at -O0 by the Octave package"
-tarball="$(bash scripts/dist.sh --octave "$out/dist")"
+tarball="$(package_tarball "$out/dist")"
 mkdir -p "$out/pkg"
 CXXFLAGS=-O0 "${octave[@]}" --eval "$(pkg_install_code "$out" "$tarball")" \
   > "$out/pkg.log" 2>&1 ||

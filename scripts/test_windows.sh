@@ -7,13 +7,19 @@
 #      import tables, the CPU probe on QEMU processor models);
 #   2. kernel_digest.exe under Wine against the native kernel_digest: the
 #      same lines, bit for bit.
-#   scripts/test_windows.sh [native kernel_digest, default build/tools/kernel_digest/kernel_digest]
+# Names after the native kernel_digest run some of the steps (default all):
+# build (Wine's prefix, the cross build), tests (1) and digest (2); the
+# last two need the first.
+#   scripts/test_windows.sh [native kernel_digest [build|tests|digest...]]
+#   (default build/tools/kernel_digest/kernel_digest)
 # Needs g++-mingw-w64-x86-64-posix and wine64 (scripts/setup.sh --tests).
 # Wine runs without a display; on its first start it makes its prefix
 # (WINEPREFIX, default ~/.wine), which takes a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native="${1:-build/tools/kernel_digest/kernel_digest}"
+steps=("${@:2}")
+[ "${#steps[@]}" -gt 0 ] || steps=(build tests digest)
 jobs="${NOISE_JOBS:-$(nproc)}"
 samples="${NOISE_DIGEST_SAMPLES:-2000000}"
 out=build-windows
@@ -29,33 +35,49 @@ done
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
-# Made once before the build, whose test discovery starts Wine many times at once.
+build() {
+  # Made once before the build, whose test discovery starts Wine many times at once.
+  start=$SECONDS
+  if ! "$wine" wineboot --init > "$out/wineboot.log" 2>&1; then
+    echo "test_windows: Wine did not start; see $out/wineboot.log" >&2
+    exit 1
+  fi
+  echo "test_windows: Wine ready in $((SECONDS - start)) s"
+
+  echo "== Windows cross build"
+  cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+        -DNOISE_WINE="$wine" > "$out/configure.log"
+  grep -E "Octave modules|Unit tests" "$out/configure.log" | sed "s/^/windows: /"
+  cmake --build "$out" -j "$jobs"
+  . tools/sources_list.sh
+  for module in $(listed_modules); do
+    [ -f "$out/matlab/$module.mexw64" ] ||
+      { echo "windows: $module.mexw64 was not built" >&2; exit 1; }
+  done
+}
+
+tests() {
+  echo "== Windows tests under Wine"
+  ctest --test-dir "$out" --output-on-failure -j "$jobs"
+}
+
+digest() {
+  echo "== kernel_digest.exe under Wine against the native build"
+  "$native" "$samples" > "$out/native.digest"
+  # Windows ends its lines with CR LF; the lines themselves must be the same.
+  "$wine" "$out/bin/kernel_digest.exe" "$samples" | tr -d '\r' > "$out/windows.digest"
+  if ! diff -u "$out/native.digest" "$out/windows.digest"; then
+    echo "windows: kernel_digest.exe under Wine differs from the native build's" >&2
+    exit 1
+  fi
+  echo "windows: kernel_digest.exe under Wine gives the native lines:"
+  sed 's/^/  /' "$out/windows.digest"
+}
+
 mkdir -p "$out"
-start=$SECONDS
-if ! "$wine" wineboot --init > "$out/wineboot.log" 2>&1; then
-  echo "test_windows: Wine did not start; see $out/wineboot.log" >&2
-  exit 1
-fi
-echo "test_windows: Wine ready in $((SECONDS - start)) s"
-
-echo "== Windows cross build, tests under Wine"
-cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
-      -DNOISE_WINE="$wine" > "$out/configure.log"
-grep -E "Octave modules|Unit tests" "$out/configure.log" | sed "s/^/windows: /"
-cmake --build "$out" -j "$jobs"
-. tools/sources_list.sh
-for module in $(listed_modules); do
-  [ -f "$out/matlab/$module.mexw64" ] || { echo "windows: $module.mexw64 was not built" >&2; exit 1; }
+for step in "${steps[@]}"; do
+  case "$step" in
+    build | tests | digest) "$step" ;;
+    *) echo "test_windows: no step $step (build, tests, digest)" >&2; exit 1 ;;
+  esac
 done
-ctest --test-dir "$out" --output-on-failure -j "$jobs"
-
-echo "== kernel_digest.exe under Wine against the native build"
-"$native" "$samples" > "$out/native.digest"
-# Windows ends its lines with CR LF; the lines themselves must be the same.
-"$wine" "$out/bin/kernel_digest.exe" "$samples" | tr -d '\r' > "$out/windows.digest"
-if ! diff -u "$out/native.digest" "$out/windows.digest"; then
-  echo "windows: kernel_digest.exe under Wine differs from the native build's" >&2
-  exit 1
-fi
-echo "windows: kernel_digest.exe under Wine gives the native lines:"
-sed 's/^/  /' "$out/windows.digest"

@@ -32,7 +32,7 @@ build_and_run() {
   local name="$1" compiler="$2" flags="$3"
   rm -f "$out/$name.failed"
   { cmake -S . -B "$out/$name" -DCMAKE_BUILD_TYPE=None -DNOISE_OCTAVE_TESTS=OFF \
-          -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" > "$out/$name.log" 2>&1 &&
+          -DNOISE_TEST_PARTS=OFF -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" > "$out/$name.log" 2>&1 &&
     cmake --build "$out/$name" --target kernel_digest >> "$out/$name.log" 2>&1 &&
     "$out/$name/tools/kernel_digest/kernel_digest" "$samples" > "$out/$name.digest"
   } || touch "$out/$name.failed"

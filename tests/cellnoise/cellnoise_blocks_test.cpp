@@ -16,6 +16,7 @@
 #include "tests/standin/module_loader.h"
 #include "tests/standin/standin.h"
 #include "tests/support/bits.h"
+#include "tests/support/module_path.h"
 #include "tests/support/random.h"
 
 namespace {
@@ -40,8 +41,7 @@ std::vector<double> coordinates(std::size_t count, std::uint64_t seed, double sp
 }
 
 TEST(CellnoiseBlocks, EveryElementOfEveryOutputMatchesTheScalarKernel) {
-  standin::Module module(std::string(NOISE_MATLAB_MODULE_DIR) +
-                         "/cellnoise" NOISE_MATLAB_MODULE_SUFFIX);
+  standin::Module module(testing_modules::modulePath("cellnoise"));
   for (const Shape& shape : kShapes) {
     const std::size_t count = shape.rows * shape.columns;
     std::vector<double> xs = coordinates(count, 1 + count, 30.0);

@@ -10,15 +10,22 @@
 
 #include "cellnoise/cellular_kernel.h"
 #include "cellnoise/cellular_tables.h"
-#include "tests/standin/module_loader.h"
 #include "tests/support/bits.h"
+#include "tests/support/gateway_calls.h"
 #include "tests/support/host_sizes.h"
-#include "tests/support/module_path.h"
 
 namespace {
 
-using standin::ArrayPtr;
-using standin::ClassId;
+using gateway_calls::ArrayPtr;
+using gateway_calls::ClassId;
+using gateway_calls::complexScalar;
+using gateway_calls::filled;
+using gateway_calls::hollow;
+using gateway_calls::madeAnyOutput;
+using gateway_calls::made;
+using gateway_calls::ofClass;
+using gateway_calls::scalar;
+using gateway_calls::sparseDouble;
 using testing_bits::bitsOf;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -26,49 +33,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class CellnoiseGateway : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    module_ = new standin::Module(testing_modules::modulePath("cellnoise"));
-  }
-  static void TearDownTestSuite() { delete module_; }
-
   static standin::CallOutcome call(int nlhs, const std::vector<ArrayPtr>& inputs) {
-    std::vector<const mxArray*> raw;
-    for (const ArrayPtr& input : inputs) raw.push_back(input.get());
-    return module_->call(nlhs, raw);
+    return gateway_calls::call("cellnoise", nlhs, inputs);
   }
-
-  static standin::Module* module_;
 };
-standin::Module* CellnoiseGateway::module_ = nullptr;
-
-ArrayPtr scalar(double value) { return standin::createScalar(value); }
-ArrayPtr zeros(std::uint64_t rows, std::uint64_t columns) {
-  return standin::createArray(ClassId::Double, {rows, columns});
-}
-ArrayPtr ofClass(ClassId classId) { return standin::createArray(classId, {1, 1}); }
-ArrayPtr complexScalar() { return standin::createArray(ClassId::Double, {1, 1}, true); }
-ArrayPtr sparse(std::uint64_t rows, std::uint64_t columns) {
-  return standin::createArray(ClassId::Double, {rows, columns}, false, true);
-}
-ArrayPtr hollow(ClassId classId, std::uint64_t rows, std::uint64_t columns) {
-  return standin::createHollow(classId, {rows, columns});
-}
-
-std::vector<ArrayPtr> arguments(std::vector<std::function<ArrayPtr()>> makers) {
-  std::vector<ArrayPtr> inputs;
-  for (auto& make : makers) inputs.push_back(make());
-  return inputs;
-}
-
-bool madeAnyOutput(const standin::CallOutcome& outcome) {
-  for (const standin::HostCall& c : outcome.calls) {
-    if (c.name == "mxCreateDoubleMatrix_700" || c.name == "mxMalloc") return true;
-  }
-  for (const ArrayPtr& slot : outcome.outputs) {
-    if (slot) return true;
-  }
-  return outcome.strayArrays != 0;
-}
 
 struct RefusalCase {
   const char* what;
@@ -79,15 +47,15 @@ struct RefusalCase {
 
 TEST_F(CellnoiseGateway, RefusesEveryBadCallBeforeMakingOutput) {
   const auto one = [] { return scalar(1); };
-  const auto row4 = [] { return zeros(1, 4); };
-  const auto column4 = [] { return zeros(4, 1); };
-  const auto square = [] { return zeros(2, 2); };
+  const auto row4 = [] { return filled(1, 4); };
+  const auto column4 = [] { return filled(4, 1); };
+  const auto square = [] { return filled(2, 2); };
   const auto levels = [](double value) { return [value] { return scalar(value); }; };
   const auto of = [](ClassId c) { return [c] { return ofClass(c); }; };
   const auto cplx = [] { return complexScalar(); };
-  const auto sparse11 = [] { return sparse(1, 1); };
+  const auto sparse11 = [] { return sparseDouble(1, 1); };
   const auto big = [](ClassId c, std::uint64_t r, std::uint64_t n) {
-    return [=] { return hollow(c, r, n); };
+    return [=] { return hollow({r, n}, c); };
   };
   const char* kTooFew = "Too few input arguments.";
   const char* kInput1 = "Input 1 must be a noncomplex scalar double.";
@@ -106,9 +74,9 @@ TEST_F(CellnoiseGateway, RefusesEveryBadCallBeforeMakingOutput) {
       {"five inputs", 1, {one, row4, row4, row4, row4}, "Too many input arguments."},
       {"five inputs, six outputs", 6, {one, row4, row4, row4, row4}, "Too many input arguments."},
       {"six outputs", 6, {one, row4}, "Too many output arguments."},
-      {"levels 1x2", 1, {[] { return zeros(1, 2); }, row4}, kInput1},
-      {"levels 2x1", 1, {[] { return zeros(2, 1); }, row4}, kInput1},
-      {"levels 0x0", 1, {[] { return zeros(0, 0); }, row4}, kInput1},
+      {"levels 1x2", 1, {[] { return filled(1, 2); }, row4}, kInput1},
+      {"levels 2x1", 1, {[] { return filled(2, 1); }, row4}, kInput1},
+      {"levels 0x0", 1, {[] { return filled(0, 0); }, row4}, kInput1},
       {"levels int32", 1, {of(ClassId::Int32), row4}, kInput1},
       {"levels single", 1, {of(ClassId::Single), row4}, kInput1},
       {"levels complex", 1, {cplx, row4}, kInput1},
@@ -139,14 +107,14 @@ TEST_F(CellnoiseGateway, RefusesEveryBadCallBeforeMakingOutput) {
       {"X huge single", 1, {one, big(ClassId::Single, k2To31, 1)}, kInput2},
       {"Y int16", 1, {one, row4, of(ClassId::Int16)}, kInput3},
       {"Y complex", 1, {one, row4, cplx}, kInput3},
-      {"Y sparse", 1, {one, row4, [] { return sparse(1, 4); }},
+      {"Y sparse", 1, {one, row4, [] { return sparseDouble(1, 4); }},
        "Input 3 must be a full double array, not sparse."},
       {"Y 4x1 beside 1x4", 1, {one, row4, column4}, "Input 3 must be the same size as input 2."},
       {"Y 1x1 beside 2x2", 1, {one, square, one}, "Input 3 must be the same size as input 2."},
       {"Y before Z", 1, {one, row4, of(ClassId::Logical), of(ClassId::Char)}, kInput3},
       {"Z uint32", 1, {one, row4, row4, of(ClassId::Uint32)}, kInput4},
       {"Z complex", 1, {one, row4, row4, cplx}, kInput4},
-      {"Z sparse", 1, {one, row4, row4, [] { return sparse(1, 4); }},
+      {"Z sparse", 1, {one, row4, row4, [] { return sparseDouble(1, 4); }},
        "Input 4 must be a full double array, not sparse."},
       {"Z 4x1 beside 1x4", 1, {one, row4, row4, column4},
        "Input 4 must be the same size as input 2."},
@@ -156,7 +124,7 @@ TEST_F(CellnoiseGateway, RefusesEveryBadCallBeforeMakingOutput) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<ArrayPtr> inputs;
-    if (!testing_host::makeOnThisHost(c.what, [&] { return arguments(c.inputs); }, &inputs)) {
+    if (!testing_host::makeOnThisHost(c.what, [&] { return made(c.inputs); }, &inputs)) {
       continue;
     }
     const standin::CallOutcome outcome = call(c.nlhs, inputs);
@@ -186,8 +154,8 @@ TEST_F(CellnoiseGateway, RefusesOutputsBeyondTheAddressSpace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<ArrayPtr> inputs = arguments(
-        {[&] { return scalar(c.levels); }, [&] { return hollow(ClassId::Double, c.rows, c.columns); }});
+    const std::vector<ArrayPtr> inputs = made(
+        {[&] { return scalar(c.levels); }, [&] { return hollow({c.rows, c.columns}); }});
     const standin::CallOutcome outcome = call(5, inputs);
     EXPECT_TRUE(outcome.refused);
     EXPECT_EQ(outcome.message, "Input 2 has too many elements.");
@@ -198,7 +166,7 @@ TEST_F(CellnoiseGateway, RefusesOutputsBeyondTheAddressSpace) {
 TEST_F(CellnoiseGateway, MakesItsHostCallsInOrder) {
   std::vector<ArrayPtr> inputs;
   inputs.push_back(scalar(2));
-  for (int n = 0; n < 3; ++n) inputs.push_back(zeros(1, 3));
+  for (int n = 0; n < 3; ++n) inputs.push_back(filled(1, 3));
   const standin::CallOutcome outcome = call(2, inputs);
   ASSERT_FALSE(outcome.refused) << outcome.message;
   const mxArray* levels = inputs[0].get();
@@ -244,7 +212,7 @@ TEST_F(CellnoiseGateway, ShapesOutputsAsRowsColumnsLevels) {
       inputs.push_back(scalar(c.levels));
       inputs.push_back(standin::createArray(ClassId::Double, c.xDims));
       // Y given as 2-D with the same rows and folded columns.
-      inputs.push_back(zeros(c.outDims[0], c.outDims[1]));
+      inputs.push_back(filled(c.outDims[0], c.outDims[1]));
       const standin::CallOutcome outcome = call(nlhs, inputs);
       ASSERT_FALSE(outcome.refused) << outcome.message;
       for (int j = 0; j < std::max(nlhs, 1); ++j) {
@@ -260,14 +228,14 @@ TEST_F(CellnoiseGateway, ShapesOutputsAsRowsColumnsLevels) {
 
 // Runs the gateway with all five outputs on the given coordinates (1 to 3
 // arrays of `count` elements, as 1 x count rows).
-standin::CallOutcome callWith(standin::Module& module, int levels,
-                              const std::vector<std::vector<double>>& coordinates, int nlhs = 5) {
+standin::CallOutcome callWith(int levels, const std::vector<std::vector<double>>& coordinates,
+                              int nlhs = 5) {
   std::vector<ArrayPtr> inputs;
   inputs.push_back(scalar(levels));
-  for (const auto& values : coordinates) inputs.push_back(standin::createDouble(1, values.size(), values));
-  std::vector<const mxArray*> raw;
-  for (const ArrayPtr& input : inputs) raw.push_back(input.get());
-  return module.call(nlhs, raw);
+  for (const auto& values : coordinates) {
+    inputs.push_back(standin::createDouble(1, values.size(), values));
+  }
+  return gateway_calls::call("cellnoise", nlhs, inputs);
 }
 
 TEST_F(CellnoiseGateway, PagesEachLevelAfterTheLastAndMatchesTheKernel) {
@@ -276,7 +244,7 @@ TEST_F(CellnoiseGateway, PagesEachLevelAfterTheLastAndMatchesTheKernel) {
   const std::vector<double> zs = {0, 3, -3, 0.5, -2e5, 0};
   const std::int32_t count = static_cast<std::int32_t>(xs.size());
   for (int levels = 1; levels <= noise::kMaxLevels; ++levels) {
-    const standin::CallOutcome outcome = callWith(*module_, levels, {xs, ys, zs});
+    const standin::CallOutcome outcome = callWith(levels, {xs, ys, zs});
     ASSERT_FALSE(outcome.refused) << outcome.message;
     for (std::int32_t i = 0; i < count; ++i) {
       double distances[noise::kMaxLevels];
@@ -291,41 +259,6 @@ TEST_F(CellnoiseGateway, PagesEachLevelAfterTheLastAndMatchesTheKernel) {
         EXPECT_EQ(bitsOf(standin::realData(outcome.outputs[2].get())[n]), bitsOf(offsets[k].x));
         EXPECT_EQ(bitsOf(standin::realData(outcome.outputs[3].get())[n]), bitsOf(offsets[k].y));
         EXPECT_EQ(bitsOf(standin::realData(outcome.outputs[4].get())[n]), bitsOf(offsets[k].z));
-      }
-    }
-  }
-}
-
-TEST_F(CellnoiseGateway, WritesEveryElementOfEveryOutput) {
-  std::vector<double> xs;
-  for (int n = 0; n < 37; ++n) xs.push_back(n * 0.731 - 9);
-  for (int nlhs = 0; nlhs <= 5; ++nlhs) {
-    const standin::CallOutcome outcome = callWith(*module_, 4, {xs}, nlhs);
-    ASSERT_FALSE(outcome.refused) << outcome.message;
-    for (int j = 0; j < std::max(nlhs, 1); ++j) {
-      const mxArray* out = outcome.outputs[j].get();
-      for (std::uint64_t n = 0; n < standin::elementCount(out); ++n) {
-        ASSERT_NE(bitsOf(standin::realData(out)[n]), standin::kPoisonBits)
-            << "output " << j + 1 << " element " << n;
-      }
-    }
-  }
-}
-
-TEST_F(CellnoiseGateway, TakesAbsentCoordinatesAsZero) {
-  const std::vector<double> xs = {0.5, -3.25, 17};
-  const std::vector<double> ys = {2, 0.125, -8};
-  const std::vector<double> zeroes(xs.size(), 0.0);
-  const struct {
-    std::vector<std::vector<double>> given, full;
-  } cases[] = {{{xs}, {xs, zeroes, zeroes}}, {{xs, ys}, {xs, ys, zeroes}}};
-  for (const auto& c : cases) {
-    const standin::CallOutcome given = callWith(*module_, 5, c.given);
-    const standin::CallOutcome full = callWith(*module_, 5, c.full);
-    for (int j = 0; j < 5; ++j) {
-      for (std::size_t n = 0; n < 5 * xs.size(); ++n) {
-        EXPECT_EQ(bitsOf(standin::realData(given.outputs[j].get())[n]),
-                  bitsOf(standin::realData(full.outputs[j].get())[n]));
       }
     }
   }
@@ -355,7 +288,7 @@ TEST_F(CellnoiseGateway, ReportsTheLargestIdAsAPositiveDouble) {
   for (double& s : scaled) s = (static_cast<double>(state = noise::nextState(state)) + 0.5) * 0x1p-32;
   scaled[0] += cx;
   const standin::CallOutcome outcome =
-      callWith(*module_, 1,
+      callWith(1,
                {{scaled[0] / noise::kDensityAdjustment}, {scaled[1] / noise::kDensityAdjustment},
                 {scaled[2] / noise::kDensityAdjustment}},
                2);
@@ -364,9 +297,10 @@ TEST_F(CellnoiseGateway, ReportsTheLargestIdAsAPositiveDouble) {
 }
 
 TEST_F(CellnoiseGateway, ReportsItsRequiredApiVersion) {
-  ASSERT_TRUE(module_->hasApiVersion());
+  const standin::Module& module = gateway_calls::loadedModule("cellnoise");
+  ASSERT_TRUE(module.hasApiVersion());
   unsigned int release = 0, api = 0;
-  module_->apiVersion(&release, &api);
+  module.apiVersion(&release, &api);
   EXPECT_EQ(release, 131435u);
   EXPECT_EQ(api, 117440512u);
 }

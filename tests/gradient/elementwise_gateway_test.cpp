@@ -13,17 +13,22 @@
 
 #include "gradient/gradient_kernel.h"
 #include "gradient/simplex_kernel.h"
-#include "tests/standin/module_loader.h"
-#include "tests/standin/standin.h"
 #include "tests/support/bits.h"
+#include "tests/support/gateway_calls.h"
 #include "tests/support/host_sizes.h"
-#include "tests/support/module_path.h"
 
 namespace {
 
-using standin::ArrayPtr;
-using standin::CallOutcome;
-using standin::ClassId;
+using gateway_calls::ArrayPtr;
+using gateway_calls::CallOutcome;
+using gateway_calls::ClassId;
+using gateway_calls::called;
+using gateway_calls::callNames;
+using gateway_calls::filled;
+using gateway_calls::hollow;
+using gateway_calls::inputs;
+using gateway_calls::ofClass;
+using gateway_calls::sparseDouble;
 using testing_bits::bitsOf;
 using testing_bits::floatFromBits;
 
@@ -33,15 +38,6 @@ constexpr std::uint64_t k2To31 = std::uint64_t{1} << 31;
 constexpr std::uint64_t k2To32 = std::uint64_t{1} << 32;
 
 const char* const kModules[] = {"gradnoise", "simplex"};
-
-const standin::Module& module(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<standin::Module>> loaded;
-  auto& slot = loaded[name];
-  if (!slot) {
-    slot = std::make_unique<standin::Module>(testing_modules::modulePath(name));
-  }
-  return *slot;
-}
 
 double gradnoiseReference(double x, double y, double z) { return noise::gradientNoise3(x, y, z); }
 
@@ -54,50 +50,11 @@ double reference(const std::string& name, double x, double y, double z) {
   return name == "gradnoise" ? gradnoiseReference(x, y, z) : simplexReference(x, y, z);
 }
 
-std::vector<const mxArray*> raw(const std::vector<ArrayPtr>& arrays) {
-  std::vector<const mxArray*> pointers;
-  for (const ArrayPtr& array : arrays) pointers.push_back(array.get());
-  return pointers;
-}
-
-ArrayPtr filled(std::uint64_t rows, std::uint64_t columns, double value = 0.25) {
-  return standin::createDouble(rows, columns, std::vector<double>(rows * columns, value));
-}
-
-ArrayPtr ofClass(ClassId classId) { return standin::createArray(classId, {1, 1}); }
-ArrayPtr complexDouble() { return standin::createArray(ClassId::Double, {1, 1}, true); }
-ArrayPtr sparseDouble(std::uint64_t rows = 1, std::uint64_t columns = 1) {
-  return standin::createArray(ClassId::Double, {rows, columns}, false, true);
-}
-ArrayPtr hollow(std::vector<std::uint64_t> dims, ClassId classId = ClassId::Double) {
-  return standin::createHollow(classId, dims);
-}
-
-template <typename... Arrays>
-std::vector<ArrayPtr> inputs(Arrays... arrays) {
-  std::vector<ArrayPtr> list;
-  (list.push_back(std::move(arrays)), ...);
-  return list;
-}
-
-std::vector<std::string> callNames(const CallOutcome& outcome) {
-  std::vector<std::string> names;
-  for (const standin::HostCall& call : outcome.calls) names.push_back(call.name);
-  return names;
-}
-
-bool called(const CallOutcome& outcome, const std::string& name) {
-  for (const standin::HostCall& call : outcome.calls) {
-    if (call.name == name) return true;
-  }
-  return false;
-}
-
 class Gateway : public ::testing::TestWithParam<const char*> {
  protected:
   std::string name() const { return GetParam(); }
   CallOutcome call(int nlhs, const std::vector<ArrayPtr>& arguments) const {
-    return module(name()).call(nlhs, raw(arguments));
+    return gateway_calls::call(name(), nlhs, arguments);
   }
 };
 
@@ -161,7 +118,7 @@ const std::vector<Refusal>& refusals() {
       {"input 1 uint64", 1, [] { return inputs(ofClass(ClassId::Uint64)); }, kClass1},
       {"input 1 logical", 1, [] { return inputs(ofClass(ClassId::Logical)); }, kClass1},
       {"input 1 char", 1, [] { return inputs(ofClass(ClassId::Char)); }, kClass1},
-      {"input 1 complex", 1, [] { return inputs(complexDouble()); }, kClass1},
+      {"input 1 complex", 1, [] { return inputs(gateway_calls::complexScalar()); }, kClass1},
       {"input 1 complex and sparse", 1,
        [] { return inputs(standin::createArray(ClassId::Double, {2, 2}, true, true)); }, kClass1},
       {"input 1 sparse logical", 1,
@@ -197,7 +154,7 @@ const std::vector<Refusal>& refusals() {
       {"input 2 logical", 1, [] { return inputs(filled(1, 1), ofClass(ClassId::Logical)); },
        kClass2},
       {"input 2 char", 1, [] { return inputs(filled(1, 1), ofClass(ClassId::Char)); }, kClass2},
-      {"input 2 complex", 1, [] { return inputs(filled(1, 1), complexDouble()); }, kClass2},
+      {"input 2 complex", 1, [] { return inputs(filled(1, 1), gateway_calls::complexScalar()); }, kClass2},
       {"input 2 sparse", 1, [] { return inputs(filled(1, 1), sparseDouble()); }, kSparse2},
       {"input 2 single of other size", 1,
        [] { return inputs(filled(2, 2), ofClass(ClassId::Single)); }, kClass2},
@@ -228,7 +185,7 @@ const std::vector<Refusal>& refusals() {
        [] { return inputs(filled(1, 1), filled(1, 1), ofClass(ClassId::Logical)); }, kClass3},
       {"input 3 char", 1,
        [] { return inputs(filled(1, 1), filled(1, 1), ofClass(ClassId::Char)); }, kClass3},
-      {"input 3 complex", 1, [] { return inputs(filled(1, 1), filled(1, 1), complexDouble()); },
+      {"input 3 complex", 1, [] { return inputs(filled(1, 1), filled(1, 1), gateway_calls::complexScalar()); },
        kClass3},
       {"input 3 sparse", 1, [] { return inputs(filled(1, 1), filled(1, 1), sparseDouble()); },
        kSparse3},
@@ -293,7 +250,7 @@ const std::vector<CallSequence>& callSequences() {
       // differing row count ends the size check before the columns.
       {"input 1 single", [] { return inputs(ofClass(ClassId::Single)); },
        {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mexErrMsgTxt", -1}}},
-      {"input 1 complex", [] { return inputs(complexDouble()); },
+      {"input 1 complex", [] { return inputs(gateway_calls::complexScalar()); },
        {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1},
         {"mexErrMsgTxt", -1}}},
       {"input 1 sparse", [] { return inputs(sparseDouble()); },
@@ -396,21 +353,6 @@ TEST_P(Gateway, OutputHasInputOnesRowsAndFoldedColumns) {
   }
 }
 
-TEST_P(Gateway, AnswersWithNoOutputAskedFor) {
-  const std::vector<double> xs = {0.3, -1.7, 12.25, 100.5};
-  const std::vector<ArrayPtr> arguments = inputs(standin::createDouble(2, 2, xs));
-  const CallOutcome none = call(0, arguments);
-  const CallOutcome one = call(1, arguments);
-  ASSERT_FALSE(none.refused) << none.message;
-  ASSERT_NE(none.outputs.at(0), nullptr);
-  const double* values = standin::realData(none.outputs[0].get());
-  const double* expected = standin::realData(one.outputs.at(0).get());
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    EXPECT_EQ(bitsOf(values[i]), bitsOf(expected[i])) << "element " << i;
-    EXPECT_EQ(bitsOf(values[i]), bitsOf(reference(name(), xs[i], 0.0, 0.0))) << "element " << i;
-  }
-}
-
 // ----------------------------------------------------------------- values
 
 // Coordinates that exercise the kernels' special paths as well as plain
@@ -452,10 +394,11 @@ TEST_P(Gateway, EveryElementIsTheKernelValueOfItsSample) {
   }
 }
 
-TEST_P(Gateway, AbsentCoordinatesAreZero) {
+// Absent coordinates count as zero (every module alike: the common gateway
+// tests); here the values are the kernel's at zero.
+TEST_P(Gateway, AbsentCoordinatesGiveTheKernelAtZero) {
   const std::vector<double> xs = {0.3, -1.7, 12.25, 100.5, -0.0, 3.14};
   const std::vector<double> ys = {42.0, 0.5, -7.5, 0.0, 9.75, -3.5};
-  const std::vector<double> zeros(xs.size(), 0.0);
   auto run = [&](std::vector<ArrayPtr> arguments) {
     CallOutcome outcome = call(1, arguments);
     EXPECT_FALSE(outcome.refused) << outcome.message;
@@ -465,16 +408,8 @@ TEST_P(Gateway, AbsentCoordinatesAreZero) {
   const std::vector<double> x = run(inputs(standin::createDouble(3, 2, xs)));
   const std::vector<double> xy =
       run(inputs(standin::createDouble(3, 2, xs), standin::createDouble(3, 2, ys)));
-  const std::vector<double> x00 =
-      run(inputs(standin::createDouble(3, 2, xs), standin::createDouble(3, 2, zeros),
-                 standin::createDouble(3, 2, zeros)));
-  const std::vector<double> xy0 =
-      run(inputs(standin::createDouble(3, 2, xs), standin::createDouble(3, 2, ys),
-                 standin::createDouble(3, 2, zeros)));
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    EXPECT_EQ(bitsOf(x[i]), bitsOf(x00[i])) << "element " << i;
     EXPECT_EQ(bitsOf(x[i]), bitsOf(reference(name(), xs[i], 0.0, 0.0))) << "element " << i;
-    EXPECT_EQ(bitsOf(xy[i]), bitsOf(xy0[i])) << "element " << i;
     EXPECT_EQ(bitsOf(xy[i]), bitsOf(reference(name(), xs[i], ys[i], 0.0))) << "element " << i;
   }
 }
@@ -484,7 +419,7 @@ TEST_P(Gateway, AbsentCoordinatesAreZero) {
 double callAt(const std::string& moduleName, double x, double y, double z) {
   const std::vector<ArrayPtr> arguments =
       inputs(standin::createScalar(x), standin::createScalar(y), standin::createScalar(z));
-  const CallOutcome outcome = module(moduleName).call(1, raw(arguments));
+  const CallOutcome outcome = gateway_calls::call(moduleName, 1, arguments);
   EXPECT_FALSE(outcome.refused) << outcome.message;
   return standin::realData(outcome.outputs.at(0).get())[0];
 }
@@ -550,7 +485,7 @@ TEST(SimplexModule, EveryElementIsASingleValue) {
   const std::vector<double>& values = sampleValues();
   const std::vector<ArrayPtr> arguments =
       inputs(standin::createDouble(1, values.size(), values));
-  const CallOutcome outcome = module("simplex").call(1, raw(arguments));
+  const CallOutcome outcome = gateway_calls::call("simplex", 1, arguments);
   ASSERT_FALSE(outcome.refused) << outcome.message;
   const double* out = standin::realData(outcome.outputs.at(0).get());
   for (std::size_t i = 0; i < values.size(); ++i) {

@@ -52,13 +52,30 @@ std::uint64_t product(const std::vector<std::uint64_t>& dims) {
   return count;
 }
 
+// The data blocks the host calls made and nobody has freed yet, and how
+// many more the host gives before it is out of memory.
+std::set<void*>& hostBlocks() {
+  static std::set<void*> blocks;
+  return blocks;
+}
+std::uint64_t blocksUntilLimit = kNoAllocationLimit;
+
 void* allocate(std::uint64_t bytes) {
   // A block beyond the address space would be a smaller one after the
   // conversion to size_t.
   if (bytes > std::numeric_limits<std::size_t>::max()) throw HostError("Out of memory.");
+  if (blocksUntilLimit == 0) throw HostError("Out of memory.");
   void* block = std::malloc(bytes == 0 ? 1 : bytes);
   if (block == nullptr) throw HostError("Out of memory.");
+  if (blocksUntilLimit != kNoAllocationLimit) --blocksUntilLimit;
+  hostBlocks().insert(block);
   return block;
+}
+
+// Frees a data block, whether a host call or a test made it.
+void release(void* block) {
+  hostBlocks().erase(block);
+  std::free(block);
 }
 
 void fillPoison(void* block, std::uint64_t bytes) {
@@ -102,8 +119,8 @@ HostFault::~HostFault() = default;
 void ArrayDeleter::operator()(mxArray* array) const {
   if (array == nullptr) return;
   hostArrays().erase(array);
-  std::free(array->real);
-  std::free(array->imag);
+  release(array->real);
+  release(array->imag);
   delete array;
 }
 
@@ -153,9 +170,13 @@ std::vector<mxArray*> hostCreatedArrays() {
 void forgetHostArray(mxArray* array) { hostArrays().erase(array); }
 
 void releaseLooseBlocks() {
-  for (auto& block : looseBlocks()) std::free(block.first);
+  for (auto& block : looseBlocks()) release(block.first);
   looseBlocks().clear();
 }
+
+void limitAllocations(std::uint64_t blocks) { blocksUntilLimit = blocks; }
+
+std::size_t liveHostBlocks() { return hostBlocks().size(); }
 
 }  // namespace standin
 
@@ -206,8 +227,9 @@ NOISE_STANDIN_HOST_CALL mxArray* mxCreateDoubleMatrix_700(int rows, int columns,
   if (!standin::holdsArray(dims) || __builtin_mul_overflow(dims[0] * dims[1], 8u, &bytes)) {
     throw standin::HostError("Out of memory.");
   }
-  mxArray* array = standin::newRecord(standin::ClassId::Double, dims, complexity == mxCOMPLEX,
-                                      false);
+  // Held until it is whole: a failed allocation frees what is made so far.
+  standin::ArrayPtr array(standin::newRecord(standin::ClassId::Double, dims,
+                                             complexity == mxCOMPLEX, false));
   array->realBytes = bytes;
   array->real = standin::allocate(array->realBytes);
   standin::fillPoison(array->real, array->realBytes);
@@ -215,8 +237,8 @@ NOISE_STANDIN_HOST_CALL mxArray* mxCreateDoubleMatrix_700(int rows, int columns,
     array->imag = standin::allocate(array->realBytes);
     standin::fillPoison(array->imag, array->realBytes);
   }
-  standin::hostArrays().insert(array);
-  return array;
+  standin::hostArrays().insert(array.get());
+  return array.release();
 }
 
 NOISE_STANDIN_HOST_CALL int mxSetDimensions_700(mxArray* array, const int* dims, int ndims) {
@@ -243,7 +265,7 @@ NOISE_STANDIN_HOST_CALL void mxSetPr(mxArray* array, double* data) {
   standin::recordCall("mxSetPr", array);
   auto loose = standin::looseBlocks().find(data);
   if (loose == standin::looseBlocks().end()) throw HostFault("mxSetPr of a block not from mxMalloc");
-  std::free(array->real);
+  standin::release(array->real);
   array->real = data;
   array->realBytes = loose->second;
   standin::looseBlocks().erase(loose);

@@ -107,6 +107,14 @@ NOISE_STANDIN_API void forgetHostArray(mxArray* array);
 // Blocks from mxMalloc that no array has taken; the loader frees them.
 NOISE_STANDIN_API void releaseLooseBlocks();
 
+// The host's memory limit: after `blocks` more data blocks (of
+// mxCreateDoubleMatrix or mxMalloc) every allocation fails with the host's
+// "Out of memory." error, until the limit is set again.
+constexpr std::uint64_t kNoAllocationLimit = ~std::uint64_t{0};
+NOISE_STANDIN_API void limitAllocations(std::uint64_t blocks);
+// Data blocks that host calls allocated and that are not freed yet.
+NOISE_STANDIN_API std::size_t liveHostBlocks();
+
 }  // namespace standin
 
 #endif

@@ -10,11 +10,7 @@ function check(condition, what)
   end
 end
 
-root = fileparts(fileparts(fileparts(fileparts(mfilename('fullpath')))));
-addpath(fullfile(root, 'examples'));
-work = tempname();
-mkdir(work);
-confirm_recursive_rmdir(false);
+[root, work] = picture_test_open('examples');
 
 % example, modules it calls, pictures it writes: name, rows, columns,
 % colours, fewest distinct levels, whether it spans black to white
@@ -28,7 +24,7 @@ examples = {
                                                                'noise_1d', 240, 512, 1, 3, true}
 };
 
-status = 0;
+err = [];
 try
   for e = 1:rows(examples)
     [example, modules, pictures] = examples{e, :};
@@ -44,12 +40,7 @@ try
       [name, height, width, colours, levels, full_range] = pictures{p, :};
       file = fullfile(folder, [name '.png']);
       check(strcmp(files{p}, file), sprintf('%s: file %d is %s, not %s', example, p, files{p}, file));
-      check(exist(file, 'file') == 2, sprintf('%s did not write %s', example, file));
-      picture = imread(file);
-      check(isequal(size(picture, 1), height) && isequal(size(picture, 2), width) && ...
-            size(picture, 3) == colours, sprintf('%s: %s has size %s', example, name, mat2str(size(picture))));
-      check(strcmp(class(picture), 'uint8'), sprintf('%s: %s is not 8-bit', example, name));
-      check(numel(unique(picture(:))) >= levels, sprintf('%s: %s is nearly flat', example, name));
+      picture = check_picture(file, height, width, colours, levels);
       check(~full_range || (min(picture(:)) == 0 && max(picture(:)) == 255), ...
             sprintf('%s: %s does not span black to white', example, name));
     end
@@ -82,8 +73,5 @@ try
           'voronoi: a pixel beside another cell is not dark');
   end
 catch err
-  fprintf(2, 'test_examples FAILED: %s\n', err.message);
-  status = 1;
 end
-rmdir(work, 's');
-exit(status);
+exit(picture_test_close('test_examples', work, err));

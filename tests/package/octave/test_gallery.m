@@ -10,10 +10,7 @@ function check(condition, what)
   end
 end
 
-root = fileparts(fileparts(fileparts(fileparts(mfilename('fullpath')))));
-addpath(fullfile(root, 'scripts'));
-work = tempname();
-confirm_recursive_rmdir(false);
+[root, work] = picture_test_open('scripts');
 
 % module, its pictures
 gallery = {
@@ -22,7 +19,7 @@ gallery = {
   'gradnoise', {'gradnoise', 'gradnoise_fractal', 'gradnoise_billow', 'gradnoise_warped'}
 };
 
-status = 0;
+err = [];
 try
   output = evalc('files = noise_gallery(work, 256);');
   expected = {};
@@ -39,10 +36,7 @@ try
   for f = 1:numel(files)
     [~, name] = fileparts(files{f});
     check(~isempty(strfind(output, files{f})), ['the gallery does not name ' files{f}]);
-    picture = imread(files{f});
-    check(size(picture, 1) == 256 && size(picture, 2) == 256 && strcmp(class(picture), 'uint8'), ...
-          [name ' is not a 256 x 256 8-bit picture']);
-    check(numel(unique(picture(:))) > 16, [name ' is nearly flat']);
+    picture = check_picture(files{f}, 256, 256, [], 17);
     committed = fullfile(root, 'docs', [name '.png']);
     check(exist(committed, 'file') == 2, ['docs/ has no ' name '.png']);
     check(isequal(imread(committed), picture), ...
@@ -50,10 +44,5 @@ try
     printf('test_gallery: %s checked\n', name);
   end
 catch err
-  fprintf(2, 'test_gallery FAILED: %s\n', err.message);
-  status = 1;
 end
-if exist(work, 'dir')
-  rmdir(work, 's');
-end
-exit(status);
+exit(picture_test_close('test_gallery', work, err));

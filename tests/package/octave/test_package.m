@@ -1,4 +1,5 @@
-% The Octave package end to end: scripts/dist.sh writes the tarball; pkg
+% The Octave package end to end: scripts/dist.sh writes the tarball (or
+% NOISE_PACKAGE_TARBALL names the one that the test command made); pkg
 % installs it into a temporary prefix with temporary package lists (the
 % user's own Octave set-up is never touched), compiling the modules with
 % mkoctfile as oct-files; after `pkg load noise` every function is the
@@ -68,10 +69,13 @@ try
     reference{n} = spread_bits(spread, built{n, 1});
   end
 
-  [rc, out] = system(sprintf('bash "%s" --octave "%s"', ...
-                             fullfile(root, 'scripts', 'dist.sh'), work));
-  check(rc == 0, ['dist.sh failed: ' out]);
-  tarball = strtrim(out);
+  tarball = getenv('NOISE_PACKAGE_TARBALL');
+  if isempty(tarball)
+    [rc, out] = system(sprintf('bash "%s" --octave "%s"', ...
+                               fullfile(root, 'scripts', 'dist.sh'), work));
+    check(rc == 0, ['dist.sh failed: ' out]);
+    tarball = strtrim(out);
+  end
   check(exist(tarball, 'file') == 2, ['no tarball at ' tarball]);
 
   % Nothing outside the work folder: prefixes and both package lists.

@@ -1,4 +1,4 @@
-#include "tests/hostile/module_table.h"
+#include "tests/hostile_calls/module_table.h"
 
 #include <cmath>
 #include <cstdint>

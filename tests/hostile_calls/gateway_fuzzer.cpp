@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "tests/hostile/hostile_call.h"
+#include "tests/hostile_calls/hostile_call.h"
 
 namespace {
 

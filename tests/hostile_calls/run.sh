@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, ASan + UBSan, into build-fuzz/) and fuzzes
 # every module for the given number of seconds, all modules at once. Starts
-# from the seed corpus in tests/hostile/corpus/<module>; what the run adds
+# from the seed corpus in tests/hostile_calls/corpus/<module>; what the run adds
 # goes to build-fuzz/corpus/<module>, any finding to build-fuzz/findings/.
-#   tests/hostile/run.sh [seconds per module, default 20]
+#   tests/hostile_calls/run.sh [seconds per module, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${1:-20}"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOISE_FUZZ=ON \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build build-fuzz -j "$(nproc)"
+cmake --build build-fuzz --target fuzzers -j "${NOISE_JOBS:-$(nproc)}"
 mkdir -p build-fuzz/findings
 
 pids=()
@@ -19,7 +19,7 @@ for fuzzer in build-fuzz/fuzz/*_fuzzer; do
   mkdir -p "build-fuzz/corpus/$module"
   "$fuzzer" -max_total_time="$seconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$module-" \
-            "build-fuzz/corpus/$module" "tests/hostile/corpus/$module" \
+            "build-fuzz/corpus/$module" "tests/hostile_calls/corpus/$module" \
             > "build-fuzz/$module.log" 2>&1 &
   pids+=($!)
   modules+=("$module")

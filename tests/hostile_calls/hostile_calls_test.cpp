@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/hostile/hostile_call.h"
+#include "tests/hostile_calls/hostile_call.h"
+#include "tests/support/module_path.h"
 #include "tests/support/random.h"
 
 namespace {
@@ -43,8 +44,7 @@ class HostileCaller {
   void load(const char* name) {
     module_ = hostile::findModule(name);
     ASSERT_NE(module_, nullptr);
-    loaded_ = std::make_unique<standin::Module>(std::string(NOISE_MATLAB_MODULE_DIR "/") +
-                                                module_->name + NOISE_MATLAB_MODULE_SUFFIX);
+    loaded_ = std::make_unique<standin::Module>(testing_modules::modulePath(module_->name));
   }
 
   // Makes one call and holds the module to its contract; returns false after

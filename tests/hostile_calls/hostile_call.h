@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "tests/standin/module_loader.h"
-#include "tests/hostile/module_table.h"
+#include "tests/hostile_calls/module_table.h"
 
 namespace noise_testing {
 namespace hostile {

@@ -1,4 +1,4 @@
-#include "tests/hostile/hostile_call.h"
+#include "tests/hostile_calls/hostile_call.h"
 
 #include <algorithm>
 #include <cmath>
