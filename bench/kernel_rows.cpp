@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
+#include "cellnoise/cellular_variants.h"
 #include "gradient/run_variants.h"
 #include "simd/variant.h"
 
@@ -31,8 +31,8 @@ double runCellularPerSample(const double* xs, const double* ys, const double* zs
 
 // A block kernel over the whole array, one block at a time, into one
 // scratch block as the gateway uses it.
-double runCellularBlocksWith(noise::CellularBlockKernel kernel, const double* xs,
-                             const double* ys, const double* zs, std::int64_t n, int levels) {
+double runCellularBlocksWith(noise::CellularBlockKernel kernel, const double* xs, const double* ys,
+                             const double* zs, std::int64_t n, int levels) {
   noise::CellularBlock block;
   double sum = 0.0;
   for (std::int64_t start = 0; start < n; start += noise::kBlockSamples) {
@@ -152,11 +152,12 @@ const char* rowName(const char* kernel, const char* suffix) {
 // variant each module picks; a variant left out is named on stderr.
 const std::vector<KernelRow>& kernelRows() {
   static const std::vector<KernelRow> rows = [] {
-    std::vector<KernelRow> made = {{"cellular_per_sample", noise::kMaxLevels, runCellularPerSample}};
+    std::vector<KernelRow> made = {
+        {"cellular_per_sample", noise::kMaxLevels, runCellularPerSample}};
     for (const KernelVariants& kernel : kKernels) {
       for (noise::Variant variant : noise::kAllVariants) {
-        const char* missing = !noise::variantBuilt(variant) ? "not built for this target"
-                              : !kernel.has(variant)        ? "the kernel lacks it"
+        const char* missing = !noise::variantBuilt(variant)  ? "not built for this target"
+                              : !kernel.has(variant)         ? "the kernel lacks it"
                               : !noise::variantRuns(variant) ? "this processor lacks it"
                                                              : nullptr;
         if (missing != nullptr) {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
+#include "cellnoise/cellular_variants.h"
 #include "cellnoise/page_walk.h"
 #include "host/arguments.h"
 #include "host/mex_host.h"
@@ -84,9 +84,12 @@ class OutputWriter {
   }
 
   void plane(std::int32_t level, std::size_t first, std::int32_t length) {
-    noise::forEachPlane(level, [&](int j, const auto* plane) {
-      if (outputs_[j] != nullptr) copyRun(plane, length, outputs_[j] + first);
-    }, block_);
+    noise::forEachPlane(
+        level,
+        [&](int j, const auto* plane) {
+          if (outputs_[j] != nullptr) copyRun(plane, length, outputs_[j] + first);
+        },
+        block_);
   }
 
  private:
@@ -135,7 +138,7 @@ NOISE_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxA
 // leaves this one out.
 #ifndef NOISE_API_VERSION_FROM_MEX
 NOISE_MEX_EXPORT void mexfilerequiredapiversion(unsigned int* builtByRelease,
-                                               unsigned int* targetApiVersion) {
+                                                unsigned int* targetApiVersion) {
   *builtByRelease = 0x0002016B;
   *targetApiVersion = 0x07000000;
 }

@@ -105,8 +105,8 @@ void addCubeSamples(std::int32_t cx, std::int32_t cy, std::int32_t cz, std::int3
   }
 }
 
-void cellularNoise(const Point3& sample, std::int32_t levels, double* distances,
-                   Point3* offsets, std::uint32_t* featureIds) {
+void cellularNoise(const Point3& sample, std::int32_t levels, double* distances, Point3* offsets,
+                   std::uint32_t* featureIds) {
   for (std::int32_t k = 0; k < levels; ++k) distances[k] = kFarSquaredDistance;
 
   const Point3 scaled{kDensityAdjustment * sample.x, kDensityAdjustment * sample.y,

@@ -46,8 +46,8 @@ void addCubeSamples(std::int32_t cx, std::int32_t cy, std::int32_t cz, std::int3
 
 // Fills entries 0 to levels - 1 of the three lists, nearest first. levels
 // must be at least 1 and each list must have room for that many entries.
-void cellularNoise(const Point3& sample, std::int32_t levels, double* distances,
-                   Point3* offsets, std::uint32_t* featureIds);
+void cellularNoise(const Point3& sample, std::int32_t levels, double* distances, Point3* offsets,
+                   std::uint32_t* featureIds);
 
 // The home cube coordinate of a scaled coordinate: its floor, with NaN and
 // values of 2^31 or more giving -2^31 and values below -2^31 giving 2^31 - 1.

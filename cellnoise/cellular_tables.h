@@ -20,8 +20,8 @@ inline constexpr std::uint32_t kStateIncrement = 586950981u;    // 0x22FC2945
 
 // A generator state t places a point at the fraction (t + 0.5) * 2^-32 of the
 // cube's edge, strictly inside the cube.
-inline constexpr double kFractionOffset = 0x1p-1;   // 0.5
-inline constexpr double kFractionScale = 0x1p-32;   // 2.3283064365386963e-10
+inline constexpr double kFractionOffset = 0x1p-1;  // 0.5
+inline constexpr double kFractionScale = 0x1p-32;  // 2.3283064365386963e-10
 
 // Number of feature points in a cube, indexed by the top 8 bits of its hash.
 // Mostly two or three; six cubes in 256 are empty and about one in ten has five.
@@ -52,11 +52,10 @@ struct CubeStep {
 // The 26 neighbours of the home cube in search order: faces, then edges,
 // then corners. Every search, scalar or vector, visits them in this order.
 inline constexpr CubeStep kNeighbourSteps[26] = {
-    {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},    {0, 0, 1},
-    {-1, -1, 0},  {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},   {1, 0, 1},    {0, 1, 1},
-    {-1, 1, 0},   {-1, 0, 1},  {0, -1, 1},  {1, -1, 0},  {1, 0, -1},   {0, 1, -1},
-    {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},  {1, -1, -1},  {1, -1, 1},
-    {1, 1, -1},   {1, 1, 1},
+    {-1, 0, 0},  {0, -1, 0},  {0, 0, -1}, {1, 0, 0},  {0, 1, 0},    {0, 0, 1},   {-1, -1, 0},
+    {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},  {1, 0, 1},  {0, 1, 1},    {-1, 1, 0},  {-1, 0, 1},
+    {0, -1, 1},  {1, -1, 0},  {1, 0, -1}, {0, 1, -1}, {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1},
+    {-1, 1, 1},  {1, -1, -1}, {1, -1, 1}, {1, 1, -1}, {1, 1, 1},
 };
 
 }  // namespace noise

@@ -6,8 +6,8 @@
 
 namespace noise {
 
-void cellularNoiseIntoBlock(const double* xs, const double* ys, const double* zs,
-                            std::int32_t i, std::int32_t levels, CellularBlock* block) {
+void cellularNoiseIntoBlock(const double* xs, const double* ys, const double* zs, std::int32_t i,
+                            std::int32_t levels, CellularBlock* block) {
   double distances[kMaxLevels];
   Point3 offsets[kMaxLevels];
   std::uint32_t featureIds[kMaxLevels];

@@ -67,8 +67,8 @@ using CellularBlockKernel = CellularBlockFunction*;
 
 // Sample i of the block through cellularNoise, stored at column i: the plain
 // variant's step, and the vector variants' for a tail shorter than a vector.
-void cellularNoiseIntoBlock(const double* xs, const double* ys, const double* zs,
-                            std::int32_t i, std::int32_t levels, CellularBlock* block);
+void cellularNoiseIntoBlock(const double* xs, const double* ys, const double* zs, std::int32_t i,
+                            std::int32_t levels, CellularBlock* block);
 
 // Each variant's kernel, cellularNoiseBlockPlain, cellularNoiseBlockSse2 and
 // so on: one source each, for the variants whose row has kCellularBlock.

@@ -125,21 +125,11 @@ void evaluateBlock(const double* xs, const double* ys, const double* zs, std::in
   static_assert(T::kLanes <= kMostLanes && kCubeRoom % T::kLanes == 0,
                 "a variant's lanes fill the repeated constants and a cube's room");
   switch (levels) {
-    case 1:
-      evaluateLevels<T, 1>(xs, ys, zs, count, block);
-      break;
-    case 2:
-      evaluateLevels<T, 2>(xs, ys, zs, count, block);
-      break;
-    case 3:
-      evaluateLevels<T, 3>(xs, ys, zs, count, block);
-      break;
-    case 4:
-      evaluateLevels<T, 4>(xs, ys, zs, count, block);
-      break;
-    default:
-      evaluateLevels<T, 5>(xs, ys, zs, count, block);
-      break;
+    case 1: evaluateLevels<T, 1>(xs, ys, zs, count, block); break;
+    case 2: evaluateLevels<T, 2>(xs, ys, zs, count, block); break;
+    case 3: evaluateLevels<T, 3>(xs, ys, zs, count, block); break;
+    case 4: evaluateLevels<T, 4>(xs, ys, zs, count, block); break;
+    default: evaluateLevels<T, 5>(xs, ys, zs, count, block); break;
   }
 }
 

@@ -27,8 +27,8 @@ struct PermutationPairs {
 constexpr PermutationPairs pairUp() {
   PermutationPairs table{};
   for (int n = 0; n < 512; ++n) {
-    table.entries[n] = std::uint32_t{kPermutation[n]} |
-                       (std::uint32_t{kPermutation[(n + 1) & 511]} << 16);
+    table.entries[n] =
+        std::uint32_t{kPermutation[n]} | (std::uint32_t{kPermutation[(n + 1) & 511]} << 16);
   }
   return table;
 }

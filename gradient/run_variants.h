@@ -33,8 +33,7 @@ Variant simplexRunVariant();
 
 void gradientRun(const double* x, const double* y, const double* z, double* out,
                  std::int32_t count);
-void simplexRun(const double* x, const double* y, const double* z, double* out,
-                std::int32_t count);
+void simplexRun(const double* x, const double* y, const double* z, double* out, std::int32_t count);
 
 // Each variant's kernels, gradientRunPlain, simplexRunSse2 and so on: one
 // source each, for the variants whose row has kGradientRun or kSimplexRun.

@@ -41,11 +41,11 @@ float simplexNoise3(float x, float y, float z) {
   const std::int32_t j = simplexCellIndex(y + s);
   const std::int32_t k = simplexCellIndex(z + s);
 
-  const std::int32_t cellSum = toSigned(static_cast<std::uint32_t>(i) +
-                                        static_cast<std::uint32_t>(j) +
-                                        static_cast<std::uint32_t>(k));
-  const float t = static_cast<float>(
-      static_cast<double>(static_cast<float>(cellSum)) * kUnskewFactor);
+  const std::int32_t cellSum =
+      toSigned(static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(j) +
+               static_cast<std::uint32_t>(k));
+  const float t =
+      static_cast<float>(static_cast<double>(static_cast<float>(cellSum)) * kUnskewFactor);
   const float originX = static_cast<float>(i) - t;
   const float originY = static_cast<float>(j) - t;
   const float originZ = static_cast<float>(k) - t;
@@ -58,19 +58,49 @@ float simplexNoise3(float x, float y, float z) {
   int i1, j1, k1, i2, j2, k2;
   if (x0 >= y0) {
     if (y0 >= z0) {
-      i1 = 1; j1 = 0; k1 = 0; i2 = 1; j2 = 1; k2 = 0;
+      i1 = 1;
+      j1 = 0;
+      k1 = 0;
+      i2 = 1;
+      j2 = 1;
+      k2 = 0;
     } else if (x0 >= z0) {
-      i1 = 1; j1 = 0; k1 = 0; i2 = 1; j2 = 0; k2 = 1;
+      i1 = 1;
+      j1 = 0;
+      k1 = 0;
+      i2 = 1;
+      j2 = 0;
+      k2 = 1;
     } else {
-      i1 = 0; j1 = 0; k1 = 1; i2 = 1; j2 = 0; k2 = 1;
+      i1 = 0;
+      j1 = 0;
+      k1 = 1;
+      i2 = 1;
+      j2 = 0;
+      k2 = 1;
     }
   } else {
     if (z0 > y0) {
-      i1 = 0; j1 = 0; k1 = 1; i2 = 0; j2 = 1; k2 = 1;
+      i1 = 0;
+      j1 = 0;
+      k1 = 1;
+      i2 = 0;
+      j2 = 1;
+      k2 = 1;
     } else if (z0 > x0) {
-      i1 = 0; j1 = 1; k1 = 0; i2 = 0; j2 = 1; k2 = 1;
+      i1 = 0;
+      j1 = 1;
+      k1 = 0;
+      i2 = 0;
+      j2 = 1;
+      k2 = 1;
     } else {
-      i1 = 0; j1 = 1; k1 = 0; i2 = 1; j2 = 1; k2 = 0;
+      i1 = 0;
+      j1 = 1;
+      k1 = 0;
+      i2 = 1;
+      j2 = 1;
+      k2 = 0;
     }
   }
 

@@ -2,8 +2,8 @@
 // of the simplex module.
 #include "simd/exact_arithmetic.h"
 
-#include "gradient/simplex_kernel.h"
 #include "gradient/run_variants.h"
+#include "gradient/simplex_kernel.h"
 #include "simd/result_nan.h"
 
 namespace noise {

@@ -285,9 +285,9 @@ struct SimplexBatch {
       constexpr int n = decltype(corner)::value;
       constexpr bool kFromRegisters = kXLevelInLanes && (n == 1 || n == 2);
       constexpr const PickBits& kBits = kFromRegisters ? kNibbleBits : kCornerBits;
-      const Real g = Dot::template dot<kBits>(
-          V::loadIndex(block.picks[n] + s), sign, V::load(block.dx[n] + s),
-          V::load(block.dy[n] + s), V::load(block.dz[n] + s));
+      const Real g =
+          Dot::template dot<kBits>(V::loadIndex(block.picks[n] + s), sign, V::load(block.dx[n] + s),
+                                   V::load(block.dy[n] + s), V::load(block.dz[n] + s));
       // +0 where tc < 0.
       return V::load(block.counts[n] + s) & (V::load(block.weight[n] + s) * g);
     };

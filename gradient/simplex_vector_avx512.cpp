@@ -7,8 +7,8 @@
 
 #if NOISE_VARIANT_UNIT_BUILT
 
-#include "gradient/simplex_vector.h"
 #include "gradient/run_variants.h"
+#include "gradient/simplex_vector.h"
 #include "simd/lanes_avx512.h"
 
 namespace noise {

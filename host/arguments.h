@@ -26,9 +26,7 @@ inline constexpr std::uint64_t kMaxBlockBytes = PTRDIFF_MAX;
 
 // The bytes of an output of `elements` doubles, in 64 bits: at most
 // 8 x (2^31 - 1), which a 32-bit size_t cannot hold.
-constexpr std::uint64_t outputBytes(std::uint64_t elements) {
-  return sizeof(double) * elements;
-}
+constexpr std::uint64_t outputBytes(std::uint64_t elements) { return sizeof(double) * elements; }
 
 // Too few inputs, too many inputs, too many outputs, in that order. No
 // output asked for passes: the first output is made all the same.
@@ -112,8 +110,7 @@ inline constexpr CoordinateMessages kCoordinateMessages = {
 
 // Not double, or complex: the class message; a full double but sparse: the
 // sparse message. mxIsComplex is asked only of a double.
-inline const char* checkCoordinateClass(const mxArray* input,
-                                        const CoordinateMessages& messages) {
+inline const char* checkCoordinateClass(const mxArray* input, const CoordinateMessages& messages) {
   if (!mxIsDouble(input) || mxIsComplex(input)) return messages.notDouble;
   if (mxIsSparse(input)) return messages.sparse;
   return nullptr;

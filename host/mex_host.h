@@ -16,8 +16,7 @@
 #include <mex.h>
 
 inline mxArray* mxCreateDoubleMatrix_700(int rows, int columns, mxComplexity complexity) {
-  return mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(columns),
-                              complexity);
+  return mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(columns), complexity);
 }
 
 inline int mxSetDimensions_700(mxArray* array, const int* dims, int ndims) {

@@ -40,10 +40,10 @@ enum KernelSet : unsigned {
 //     kernels  the kernels that have it
 // NOISE_VARIANTS_WITH(X, a, b) calls X(a, b, Id, name, ...) for every row,
 // for the helpers below that name a kernel's functions.
-#define NOISE_VARIANTS_WITH(X, a, b)                                                   \
-  X(a, b, Plain, plain, "plain", true, true, kEveryKernel)                             \
-  X(a, b, Sse2, sse2, "SSE2", NOISE_TARGET_X86_64 != 0, true, kEveryKernel)            \
-  X(a, b, Avx2, avx2, "AVX2", NOISE_TARGET_X86_64 != 0, cpuHasAvx2(), kEveryKernel)    \
+#define NOISE_VARIANTS_WITH(X, a, b)                                                        \
+  X(a, b, Plain, plain, "plain", true, true, kEveryKernel)                                  \
+  X(a, b, Sse2, sse2, "SSE2", NOISE_TARGET_X86_64 != 0, true, kEveryKernel)                 \
+  X(a, b, Avx2, avx2, "AVX2", NOISE_TARGET_X86_64 != 0, cpuHasAvx2(), kEveryKernel)         \
   X(a, b, Avx512, avx512, "AVX512", NOISE_TARGET_X86_64 != 0, cpuHasAvx512(), kEveryKernel) \
   X(a, b, Neon, neon, "NEON", NOISE_TARGET_AARCH64 != 0, true, kEveryKernel)
 
@@ -89,8 +89,7 @@ inline constexpr bool variantHas(Variant variant, KernelSet kernel) {
 inline bool variantRuns(Variant variant) {
   switch (variant) {
 #define NOISE_VARIANT_RUNS(Id, name, label, built, runs, kernels) \
-  case Variant::k##Id:                                            \
-    return (built) && (runs);
+  case Variant::k##Id: return (built) && (runs);
     NOISE_VARIANTS(NOISE_VARIANT_RUNS)
 #undef NOISE_VARIANT_RUNS
   }
@@ -118,8 +117,10 @@ struct VariantKernels {
   NOISE_VARIANTS_WITH(NOISE_VARIANT_DECLARATION_OF, Function, prefix)
 #define NOISE_VARIANT_KERNEL_OF(prefix, set, Id, ...) \
   variantHas(Variant::k##Id, set) ? prefix##Id : nullptr,
-#define NOISE_VARIANT_KERNELS(prefix, set) \
-  {{NOISE_VARIANTS_WITH(NOISE_VARIANT_KERNEL_OF, prefix, set)}}
+#define NOISE_VARIANT_KERNELS(prefix, set)                        \
+  {                                                               \
+    { NOISE_VARIANTS_WITH(NOISE_VARIANT_KERNEL_OF, prefix, set) } \
+  }
 
 // The widest variant of a kernel that this processor runs: the last row the
 // kernel has that runs here (plain, which every kernel has, at the least).

@@ -138,8 +138,8 @@ class ActiveCall {
 
 }  // namespace
 
-octave_value_list callGateway(const char* module, GatewayEntry entry,
-                              const octave_value_list& args, int nargout) {
+octave_value_list callGateway(const char* module, GatewayEntry entry, const octave_value_list& args,
+                              int nargout) {
   GatewayCall call(module, args);
   // A MEX host gives at least one output slot, also when none is asked for
   // (Octave may pass a negative nargout where it does not know).
@@ -162,9 +162,7 @@ using noise::activeCall;
 using noise::HostArray;
 using noise::hostArray;
 
-void mexErrMsgTxt(const char* message) {
-  error("%s: %s", activeCall->module(), message);
-}
+void mexErrMsgTxt(const char* message) { error("%s: %s", activeCall->module(), message); }
 
 namespace {
 

@@ -18,8 +18,8 @@ using GatewayEntry = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray
 // An error of the gateway leaves as Octave's error, prefixed with `module`
 // as Octave's MEX interface shows it; blocks not yet returned are freed on
 // the way.
-octave_value_list callGateway(const char* module, GatewayEntry entry,
-                              const octave_value_list& args, int nargout);
+octave_value_list callGateway(const char* module, GatewayEntry entry, const octave_value_list& args,
+                              int nargout);
 
 }  // namespace noise
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
+#include "cellnoise/cellular_variants.h"
 #include "tests/standin/module_loader.h"
 #include "tests/standin/standin.h"
 #include "tests/support/bits.h"

@@ -21,8 +21,8 @@ using gateway_calls::ClassId;
 using gateway_calls::complexScalar;
 using gateway_calls::filled;
 using gateway_calls::hollow;
-using gateway_calls::madeAnyOutput;
 using gateway_calls::made;
+using gateway_calls::madeAnyOutput;
 using gateway_calls::ofClass;
 using gateway_calls::scalar;
 using gateway_calls::sparseDouble;
@@ -107,24 +107,33 @@ TEST_F(CellnoiseGateway, RefusesEveryBadCallBeforeMakingOutput) {
       {"X huge single", 1, {one, big(ClassId::Single, k2To31, 1)}, kInput2},
       {"Y int16", 1, {one, row4, of(ClassId::Int16)}, kInput3},
       {"Y complex", 1, {one, row4, cplx}, kInput3},
-      {"Y sparse", 1, {one, row4, [] { return sparseDouble(1, 4); }},
+      {"Y sparse",
+       1,
+       {one, row4, [] { return sparseDouble(1, 4); }},
        "Input 3 must be a full double array, not sparse."},
       {"Y 4x1 beside 1x4", 1, {one, row4, column4}, "Input 3 must be the same size as input 2."},
       {"Y 1x1 beside 2x2", 1, {one, square, one}, "Input 3 must be the same size as input 2."},
       {"Y before Z", 1, {one, row4, of(ClassId::Logical), of(ClassId::Char)}, kInput3},
       {"Z uint32", 1, {one, row4, row4, of(ClassId::Uint32)}, kInput4},
       {"Z complex", 1, {one, row4, row4, cplx}, kInput4},
-      {"Z sparse", 1, {one, row4, row4, [] { return sparseDouble(1, 4); }},
+      {"Z sparse",
+       1,
+       {one, row4, row4, [] { return sparseDouble(1, 4); }},
        "Input 4 must be a full double array, not sparse."},
-      {"Z 4x1 beside 1x4", 1, {one, row4, row4, column4},
+      {"Z 4x1 beside 1x4",
+       1,
+       {one, row4, row4, column4},
        "Input 4 must be the same size as input 2."},
-      {"Z 2x2 beside 1x4, Y fine", 5, {one, row4, row4, square},
+      {"Z 2x2 beside 1x4, Y fine",
+       5,
+       {one, row4, row4, square},
        "Input 4 must be the same size as input 2."},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<ArrayPtr> inputs;
-    if (!testing_host::makeOnThisHost(c.what, [&] { return made(c.inputs); }, &inputs)) {
+    if (!testing_host::makeOnThisHost(
+            c.what, [&] { return made(c.inputs); }, &inputs)) {
       continue;
     }
     const standin::CallOutcome outcome = call(c.nlhs, inputs);
@@ -154,8 +163,10 @@ TEST_F(CellnoiseGateway, RefusesOutputsBeyondTheAddressSpace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<ArrayPtr> inputs = made(
-        {[&] { return scalar(c.levels); }, [&] { return hollow({c.rows, c.columns}); }});
+    const std::vector<ArrayPtr> inputs = made({[&] { return scalar(c.levels); },
+                                               [&] {
+                                                 return hollow({c.rows, c.columns});
+                                               }});
     const standin::CallOutcome outcome = call(5, inputs);
     EXPECT_TRUE(outcome.refused);
     EXPECT_EQ(outcome.message, "Input 2 has too many elements.");
@@ -176,18 +187,38 @@ TEST_F(CellnoiseGateway, MakesItsHostCallsInOrder) {
   const mxArray* out1 = outcome.outputs[0].get();
   const mxArray* out2 = outcome.outputs[1].get();
   const std::vector<std::pair<std::string, const mxArray*>> expected = {
-      {"mxIsDouble", levels}, {"mxIsComplex", levels}, {"mxIsSparse", levels},
-      {"mxGetM", levels},     {"mxGetN", levels},      {"mxGetPr", levels},
-      {"mxGetM", x},          {"mxGetN", x},           {"mxIsDouble", x},
-      {"mxIsComplex", x},     {"mxIsSparse", x},       {"mxIsDouble", y},
-      {"mxIsComplex", y},     {"mxIsSparse", y},       {"mxGetM", y},
-      {"mxGetN", y},          {"mxIsDouble", z},       {"mxIsComplex", z},
-      {"mxIsSparse", z},      {"mxGetM", z},           {"mxGetN", z},
-      {"mxCreateDoubleMatrix_700", nullptr}, {"mxSetDimensions_700", out1},
-      {"mxMalloc", nullptr},  {"mxSetPr", out1},
-      {"mxCreateDoubleMatrix_700", nullptr}, {"mxSetDimensions_700", out2},
-      {"mxMalloc", nullptr},  {"mxSetPr", out2},
-      {"mxGetPr", x},         {"mxGetPr", y},          {"mxGetPr", z},
+      {"mxIsDouble", levels},
+      {"mxIsComplex", levels},
+      {"mxIsSparse", levels},
+      {"mxGetM", levels},
+      {"mxGetN", levels},
+      {"mxGetPr", levels},
+      {"mxGetM", x},
+      {"mxGetN", x},
+      {"mxIsDouble", x},
+      {"mxIsComplex", x},
+      {"mxIsSparse", x},
+      {"mxIsDouble", y},
+      {"mxIsComplex", y},
+      {"mxIsSparse", y},
+      {"mxGetM", y},
+      {"mxGetN", y},
+      {"mxIsDouble", z},
+      {"mxIsComplex", z},
+      {"mxIsSparse", z},
+      {"mxGetM", z},
+      {"mxGetN", z},
+      {"mxCreateDoubleMatrix_700", nullptr},
+      {"mxSetDimensions_700", out1},
+      {"mxMalloc", nullptr},
+      {"mxSetPr", out1},
+      {"mxCreateDoubleMatrix_700", nullptr},
+      {"mxSetDimensions_700", out2},
+      {"mxMalloc", nullptr},
+      {"mxSetPr", out2},
+      {"mxGetPr", x},
+      {"mxGetPr", y},
+      {"mxGetPr", z},
   };
   ASSERT_EQ(outcome.calls.size(), expected.size());
   for (std::size_t n = 0; n < expected.size(); ++n) {
@@ -202,8 +233,8 @@ TEST_F(CellnoiseGateway, ShapesOutputsAsRowsColumnsLevels) {
     double levels;
     std::vector<std::uint64_t> outDims;
   } cases[] = {
-      {{2, 3, 4}, 2, {2, 12, 2}},  {{0, 0}, 1, {0, 0, 1}},    {{0, 3}, 3, {0, 3, 3}},
-      {{3, 0}, 5, {3, 0, 5}},      {{1, 1}, 2.9, {1, 1, 2}},  {{5, 1}, 5.99, {5, 1, 5}},
+      {{2, 3, 4}, 2, {2, 12, 2}}, {{0, 0}, 1, {0, 0, 1}},   {{0, 3}, 3, {0, 3, 3}},
+      {{3, 0}, 5, {3, 0, 5}},     {{1, 1}, 2.9, {1, 1, 2}}, {{5, 1}, 5.99, {5, 1, 5}},
   };
   for (const auto& c : cases) {
     for (int nlhs = 0; nlhs <= 5; ++nlhs) {
@@ -285,13 +316,14 @@ TEST_F(CellnoiseGateway, ReportsTheLargestIdAsAPositiveDouble) {
   ASSERT_EQ(noise::cubeHash(cx, 0, 0), hash);
   std::uint32_t state = 0xFFFFFFFFu;
   double scaled[3];
-  for (double& s : scaled) s = (static_cast<double>(state = noise::nextState(state)) + 0.5) * 0x1p-32;
+  for (double& s : scaled)
+    s = (static_cast<double>(state = noise::nextState(state)) + 0.5) * 0x1p-32;
   scaled[0] += cx;
-  const standin::CallOutcome outcome =
-      callWith(1,
-               {{scaled[0] / noise::kDensityAdjustment}, {scaled[1] / noise::kDensityAdjustment},
-                {scaled[2] / noise::kDensityAdjustment}},
-               2);
+  const standin::CallOutcome outcome = callWith(1,
+                                                {{scaled[0] / noise::kDensityAdjustment},
+                                                 {scaled[1] / noise::kDensityAdjustment},
+                                                 {scaled[2] / noise::kDensityAdjustment}},
+                                                2);
   ASSERT_FALSE(outcome.refused) << outcome.message;
   EXPECT_EQ(standin::realData(outcome.outputs[1].get())[0], 4294967295.0);
 }

@@ -199,8 +199,8 @@ TEST(CellularNoise, GivesTheNearestOffsetAndLevelOneAgrees) {
 
 TEST(CellularNoise, SamplesThatFindNoPointReportTheFarDistance) {
   const Point3 samples[] = {
-      {kNaN, 0, 0},   {0, kNaN, 0},   {0, 0, kNaN},  {kInf, 0, 0}, {0, -kInf, 0},
-      {0, 0, kInf},   {6e9, 0, 0},    {0, -6e9, 0},  {0, 0, 1e300}, {-1e300, 1, 2},
+      {kNaN, 0, 0}, {0, kNaN, 0}, {0, 0, kNaN}, {kInf, 0, 0},  {0, -kInf, 0},
+      {0, 0, kInf}, {6e9, 0, 0},  {0, -6e9, 0}, {0, 0, 1e300}, {-1e300, 1, 2},
   };
   for (const Point3& s : samples) {
     SCOPED_TRACE(testing::Message() << s.x << "," << s.y << "," << s.z);
@@ -242,8 +242,8 @@ Result exhaustive(const Point3& sample, std::int32_t levels) {
           return static_cast<std::int32_t>(static_cast<std::uint32_t>(c) +
                                            static_cast<std::uint32_t>(o));
         };
-        addCubeSamples(wrap(home[0], ox), wrap(home[1], oy), wrap(home[2], oz), kMaxLevels,
-                       scaled, d, offsets, ids);
+        addCubeSamples(wrap(home[0], ox), wrap(home[1], oy), wrap(home[2], oz), kMaxLevels, scaled,
+                       d, offsets, ids);
         for (int k = 0; k < kMaxLevels && d[k] < kFarSquaredDistance; ++k) {
           all.push_back({d[k], ids[k], offsets[k]});
         }
@@ -303,9 +303,9 @@ TEST(CellularNoise, DistancesNeverDecreaseAndOffsetsMatchThem) {
       if (k > 0) {
         ASSERT_LE(r.distances[k - 1], r.distances[k]);
       }
-      const double length = std::sqrt(r.offsets[k].x * r.offsets[k].x +
-                                      r.offsets[k].y * r.offsets[k].y +
-                                      r.offsets[k].z * r.offsets[k].z);
+      const double length =
+          std::sqrt(r.offsets[k].x * r.offsets[k].x + r.offsets[k].y * r.offsets[k].y +
+                    r.offsets[k].z * r.offsets[k].z);
       ASSERT_NEAR(length, r.distances[k], 1e-12);
     }
   }

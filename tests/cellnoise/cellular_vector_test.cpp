@@ -88,9 +88,9 @@ int compareWithScalar(const Variant& variant, const Samples& samples, int levels
     const std::int32_t length = static_cast<std::int32_t>(
         count - start < std::size_t(kBlockSamples) ? count - start : kBlockSamples);
     prefill(&block);
-    noise::cellularBlockKernelFor(variant)(samples.x.data() + start, samples.hasY ? samples.y.data() + start : nullptr,
-                                           samples.hasZ ? samples.z.data() + start : nullptr, length,
-                                           levels, &block);
+    noise::cellularBlockKernelFor(
+        variant)(samples.x.data() + start, samples.hasY ? samples.y.data() + start : nullptr,
+                 samples.hasZ ? samples.z.data() + start : nullptr, length, levels, &block);
     for (std::int32_t i = 0; i < kBlockSamples; ++i) {
       const bool owned = i < length;
       double distances[kMaxLevels];
@@ -327,8 +327,7 @@ TEST_P(CellularBlockKernels, MatchScalarOnNaNAndInfinitiesInEveryLane) {
     for (int axis = 0; axis < 3; ++axis) {
       for (int position = 0; position < 8; ++position) {
         for (int lane = 0; lane < 8; ++lane) {
-          double c[3] = {random.uniform(-50, 50), random.uniform(-50, 50),
-                         random.uniform(-50, 50)};
+          double c[3] = {random.uniform(-50, 50), random.uniform(-50, 50), random.uniform(-50, 50)};
           if (lane == position) c[axis] = special;
           samples.add(c[0], c[1], c[2]);
         }

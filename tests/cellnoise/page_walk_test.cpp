@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
+#include "cellnoise/cellular_variants.h"
 
 namespace noise {
 namespace {
@@ -89,8 +89,8 @@ TEST(PageWalk, ReachesEveryIndexOfTheLargestAcceptedCounts) {
 }
 
 TEST(PageWalk, SmallCountsAndPartialBlocks) {
-  const std::int32_t counts[] = {0, 1, kBlockSamples - 1, kBlockSamples, kBlockSamples + 1,
-                                 3 * kBlockSamples + 5};
+  const std::int32_t counts[] = {
+      0, 1, kBlockSamples - 1, kBlockSamples, kBlockSamples + 1, 3 * kBlockSamples + 5};
   for (std::int32_t count : counts) {
     for (std::int32_t levels = 1; levels <= kMaxLevels; ++levels) expectFullWalk(count, levels);
   }

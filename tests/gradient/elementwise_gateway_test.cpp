@@ -20,10 +20,10 @@
 namespace {
 
 using gateway_calls::ArrayPtr;
-using gateway_calls::CallOutcome;
-using gateway_calls::ClassId;
 using gateway_calls::called;
 using gateway_calls::callNames;
+using gateway_calls::CallOutcome;
+using gateway_calls::ClassId;
 using gateway_calls::filled;
 using gateway_calls::hollow;
 using gateway_calls::inputs;
@@ -42,8 +42,8 @@ const char* const kModules[] = {"gradnoise", "simplex"};
 double gradnoiseReference(double x, double y, double z) { return noise::gradientNoise3(x, y, z); }
 
 double simplexReference(double x, double y, double z) {
-  return static_cast<double>(noise::simplexNoise3(static_cast<float>(x), static_cast<float>(y),
-                                                  static_cast<float>(z)));
+  return static_cast<double>(
+      noise::simplexNoise3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
 }
 
 double reference(const std::string& name, double x, double y, double z) {
@@ -120,9 +120,14 @@ const std::vector<Refusal>& refusals() {
       {"input 1 char", 1, [] { return inputs(ofClass(ClassId::Char)); }, kClass1},
       {"input 1 complex", 1, [] { return inputs(gateway_calls::complexScalar()); }, kClass1},
       {"input 1 complex and sparse", 1,
-       [] { return inputs(standin::createArray(ClassId::Double, {2, 2}, true, true)); }, kClass1},
+       [] {
+         return inputs(standin::createArray(ClassId::Double, {2, 2}, true, true));
+       },
+       kClass1},
       {"input 1 sparse logical", 1,
-       [] { return inputs(standin::createArray(ClassId::Logical, {2, 2}, false, true)); },
+       [] {
+         return inputs(standin::createArray(ClassId::Logical, {2, 2}, false, true));
+       },
        kClass1},
       {"input 1 sparse", 1, [] { return inputs(sparseDouble(3, 3)); }, kSparse1},
       {"input 1 single beside bad input 2", 1,
@@ -131,30 +136,66 @@ const std::vector<Refusal>& refusals() {
        [] { return inputs(sparseDouble(), ofClass(ClassId::Char)); }, kSparse1},
 
       // Input 1 beyond the signed 32-bit counts.
-      {"rows 2^31", 1, [] { return inputs(hollow({k2To31, 1})); }, kTooManyElements},
-      {"columns 2^31", 1, [] { return inputs(hollow({1, k2To31})); }, kTooManyElements},
-      {"65536 x 32768", 1, [] { return inputs(hollow({65536, 32768})); }, kTooManyElements},
-      {"46341 x 46341", 1, [] { return inputs(hollow({46341, 46341})); }, kTooManyElements},
-      {"rows 2^32 + 1", 1, [] { return inputs(hollow({k2To32 + 1, 1})); }, kTooManyElements},
-      {"columns 2^32", 1, [] { return inputs(hollow({1, k2To32})); }, kTooManyElements},
+      {"rows 2^31", 1,
+       [] {
+         return inputs(hollow({k2To31, 1}));
+       },
+       kTooManyElements},
+      {"columns 2^31", 1,
+       [] {
+         return inputs(hollow({1, k2To31}));
+       },
+       kTooManyElements},
+      {"65536 x 32768", 1,
+       [] {
+         return inputs(hollow({65536, 32768}));
+       },
+       kTooManyElements},
+      {"46341 x 46341", 1,
+       [] {
+         return inputs(hollow({46341, 46341}));
+       },
+       kTooManyElements},
+      {"rows 2^32 + 1", 1,
+       [] {
+         return inputs(hollow({k2To32 + 1, 1}));
+       },
+       kTooManyElements},
+      {"columns 2^32", 1,
+       [] {
+         return inputs(hollow({1, k2To32}));
+       },
+       kTooManyElements},
       {"trailing dimensions fold past 2^31", 1,
-       [] { return inputs(hollow({2, std::uint64_t{1} << 30, 2})); }, kTooManyElements},
-      {"zero rows, columns 2^32", 1, [] { return inputs(hollow({0, k2To32})); },
+       [] {
+         return inputs(hollow({2, std::uint64_t{1} << 30, 2}));
+       },
+       kTooManyElements},
+      {"zero rows, columns 2^32", 1,
+       [] {
+         return inputs(hollow({0, k2To32}));
+       },
        kTooManyElements},
       {"too many elements beside bad input 2", 1,
-       [] { return inputs(hollow({k2To31, 1}), ofClass(ClassId::Single)); }, kTooManyElements},
-      {"huge single input 1", 1, [] { return inputs(hollow({k2To31, 1}, ClassId::Single)); },
+       [] {
+         return inputs(hollow({k2To31, 1}), ofClass(ClassId::Single));
+       },
+       kTooManyElements},
+      {"huge single input 1", 1,
+       [] {
+         return inputs(hollow({k2To31, 1}, ClassId::Single));
+       },
        kClass1},
 
       // Input 2.
-      {"input 2 single", 1, [] { return inputs(filled(1, 1), ofClass(ClassId::Single)); },
-       kClass2},
+      {"input 2 single", 1, [] { return inputs(filled(1, 1), ofClass(ClassId::Single)); }, kClass2},
       {"input 2 int32", 1, [] { return inputs(filled(1, 1), ofClass(ClassId::Int32)); }, kClass2},
       {"input 2 uint8", 1, [] { return inputs(filled(1, 1), ofClass(ClassId::Uint8)); }, kClass2},
       {"input 2 logical", 1, [] { return inputs(filled(1, 1), ofClass(ClassId::Logical)); },
        kClass2},
       {"input 2 char", 1, [] { return inputs(filled(1, 1), ofClass(ClassId::Char)); }, kClass2},
-      {"input 2 complex", 1, [] { return inputs(filled(1, 1), gateway_calls::complexScalar()); }, kClass2},
+      {"input 2 complex", 1, [] { return inputs(filled(1, 1), gateway_calls::complexScalar()); },
+       kClass2},
       {"input 2 sparse", 1, [] { return inputs(filled(1, 1), sparseDouble()); }, kSparse2},
       {"input 2 single of other size", 1,
        [] { return inputs(filled(2, 2), ofClass(ClassId::Single)); }, kClass2},
@@ -167,9 +208,15 @@ const std::vector<Refusal>& refusals() {
       {"input 2 0x3 beside 0x0", 1, [] { return inputs(filled(0, 0), filled(0, 3)); }, kSize2},
       {"input 2 3x0 beside 0x3", 1, [] { return inputs(filled(0, 3), filled(3, 0)); }, kSize2},
       {"input 2 rows 2^32 + 1 beside 1x1", 1,
-       [] { return inputs(filled(1, 1), hollow({k2To32 + 1, 1})); }, kSize2},
+       [] {
+         return inputs(filled(1, 1), hollow({k2To32 + 1, 1}));
+       },
+       kSize2},
       {"input 2 columns 2^32 + 1 beside 1x1", 1,
-       [] { return inputs(filled(1, 1), hollow({1, k2To32 + 1})); }, kSize2},
+       [] {
+         return inputs(filled(1, 1), hollow({1, k2To32 + 1}));
+       },
+       kSize2},
       {"input 2 wrong size beside bad input 3", 1,
        [] { return inputs(filled(2, 2), filled(2, 1), ofClass(ClassId::Single)); }, kSize2},
       {"input 2 single beside bad input 3", 1,
@@ -183,20 +230,23 @@ const std::vector<Refusal>& refusals() {
        [] { return inputs(filled(1, 1), filled(1, 1), ofClass(ClassId::Uint16)); }, kClass3},
       {"input 3 logical", 1,
        [] { return inputs(filled(1, 1), filled(1, 1), ofClass(ClassId::Logical)); }, kClass3},
-      {"input 3 char", 1,
-       [] { return inputs(filled(1, 1), filled(1, 1), ofClass(ClassId::Char)); }, kClass3},
-      {"input 3 complex", 1, [] { return inputs(filled(1, 1), filled(1, 1), gateway_calls::complexScalar()); },
+      {"input 3 char", 1, [] { return inputs(filled(1, 1), filled(1, 1), ofClass(ClassId::Char)); },
        kClass3},
+      {"input 3 complex", 1,
+       [] { return inputs(filled(1, 1), filled(1, 1), gateway_calls::complexScalar()); }, kClass3},
       {"input 3 sparse", 1, [] { return inputs(filled(1, 1), filled(1, 1), sparseDouble()); },
        kSparse3},
-      {"input 3 3x2 beside 2x3", 1,
-       [] { return inputs(filled(2, 3), filled(2, 3), filled(3, 2)); }, kSize3},
-      {"input 3 1x1 beside 2x2", 1,
-       [] { return inputs(filled(2, 2), filled(2, 2), filled(1, 1)); }, kSize3},
-      {"input 3 0x3 beside 3x0", 1,
-       [] { return inputs(filled(3, 0), filled(3, 0), filled(0, 3)); }, kSize3},
+      {"input 3 3x2 beside 2x3", 1, [] { return inputs(filled(2, 3), filled(2, 3), filled(3, 2)); },
+       kSize3},
+      {"input 3 1x1 beside 2x2", 1, [] { return inputs(filled(2, 2), filled(2, 2), filled(1, 1)); },
+       kSize3},
+      {"input 3 0x3 beside 3x0", 1, [] { return inputs(filled(3, 0), filled(3, 0), filled(0, 3)); },
+       kSize3},
       {"input 3 rows 2^32 + 1 beside 1x1", 1,
-       [] { return inputs(filled(1, 1), filled(1, 1), hollow({k2To32 + 1, 1})); }, kSize3},
+       [] {
+         return inputs(filled(1, 1), filled(1, 1), hollow({k2To32 + 1, 1}));
+       },
+       kSize3},
   };
   return table;
 }
@@ -230,47 +280,114 @@ struct CallSequence {
 
 const std::vector<CallSequence>& callSequences() {
   static const std::vector<CallSequence> table = {
-      {"one input", [] { return inputs(filled(2, 3)); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mxIsSparse", 1},
-        {"mxCreateDoubleMatrix_700", -1}, {"mxGetPr", 0}, {"mxGetPr", 1}}},
-      {"two inputs", [] { return inputs(filled(2, 3), filled(2, 3)); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mxIsSparse", 1},
-        {"mxIsDouble", 2}, {"mxIsComplex", 2}, {"mxIsSparse", 2}, {"mxGetM", 2}, {"mxGetN", 2},
-        {"mxCreateDoubleMatrix_700", -1}, {"mxGetPr", 0}, {"mxGetPr", 1}, {"mxGetPr", 2}}},
-      {"three inputs", [] { return inputs(filled(2, 3), filled(2, 3), filled(2, 3)); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mxIsSparse", 1},
-        {"mxIsDouble", 2}, {"mxIsComplex", 2}, {"mxIsSparse", 2}, {"mxGetM", 2}, {"mxGetN", 2},
-        {"mxIsDouble", 3}, {"mxIsComplex", 3}, {"mxIsSparse", 3}, {"mxGetM", 3}, {"mxGetN", 3},
-        {"mxCreateDoubleMatrix_700", -1}, {"mxGetPr", 0}, {"mxGetPr", 1}, {"mxGetPr", 2},
-        {"mxGetPr", 3}}},
-      {"empty input", [] { return inputs(filled(0, 3)); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mxIsSparse", 1},
-        {"mxCreateDoubleMatrix_700", -1}, {"mxGetPr", 0}, {"mxGetPr", 1}}},
+      {"one input",
+       [] { return inputs(filled(2, 3)); },
+       {{"mxGetM", 1},
+        {"mxGetN", 1},
+        {"mxIsDouble", 1},
+        {"mxIsComplex", 1},
+        {"mxIsSparse", 1},
+        {"mxCreateDoubleMatrix_700", -1},
+        {"mxGetPr", 0},
+        {"mxGetPr", 1}}},
+      {"two inputs",
+       [] { return inputs(filled(2, 3), filled(2, 3)); },
+       {{"mxGetM", 1},
+        {"mxGetN", 1},
+        {"mxIsDouble", 1},
+        {"mxIsComplex", 1},
+        {"mxIsSparse", 1},
+        {"mxIsDouble", 2},
+        {"mxIsComplex", 2},
+        {"mxIsSparse", 2},
+        {"mxGetM", 2},
+        {"mxGetN", 2},
+        {"mxCreateDoubleMatrix_700", -1},
+        {"mxGetPr", 0},
+        {"mxGetPr", 1},
+        {"mxGetPr", 2}}},
+      {"three inputs",
+       [] { return inputs(filled(2, 3), filled(2, 3), filled(2, 3)); },
+       {{"mxGetM", 1},     {"mxGetN", 1},     {"mxIsDouble", 1},  {"mxIsComplex", 1},
+        {"mxIsSparse", 1}, {"mxIsDouble", 2}, {"mxIsComplex", 2}, {"mxIsSparse", 2},
+        {"mxGetM", 2},     {"mxGetN", 2},     {"mxIsDouble", 3},  {"mxIsComplex", 3},
+        {"mxIsSparse", 3}, {"mxGetM", 3},     {"mxGetN", 3},      {"mxCreateDoubleMatrix_700", -1},
+        {"mxGetPr", 0},    {"mxGetPr", 1},    {"mxGetPr", 2},     {"mxGetPr", 3}}},
+      {"empty input",
+       [] { return inputs(filled(0, 3)); },
+       {{"mxGetM", 1},
+        {"mxGetN", 1},
+        {"mxIsDouble", 1},
+        {"mxIsComplex", 1},
+        {"mxIsSparse", 1},
+        {"mxCreateDoubleMatrix_700", -1},
+        {"mxGetPr", 0},
+        {"mxGetPr", 1}}},
       // Refusals: a non-double is not asked whether it is complex, and a
       // differing row count ends the size check before the columns.
-      {"input 1 single", [] { return inputs(ofClass(ClassId::Single)); },
+      {"input 1 single",
+       [] { return inputs(ofClass(ClassId::Single)); },
        {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mexErrMsgTxt", -1}}},
-      {"input 1 complex", [] { return inputs(gateway_calls::complexScalar()); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1},
+      {"input 1 complex",
+       [] { return inputs(gateway_calls::complexScalar()); },
+       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mexErrMsgTxt", -1}}},
+      {"input 1 sparse",
+       [] { return inputs(sparseDouble()); },
+       {{"mxGetM", 1},
+        {"mxGetN", 1},
+        {"mxIsDouble", 1},
+        {"mxIsComplex", 1},
+        {"mxIsSparse", 1},
         {"mexErrMsgTxt", -1}}},
-      {"input 1 sparse", [] { return inputs(sparseDouble()); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mxIsSparse", 1},
+      {"input 1 too many elements",
+       [] {
+         return inputs(hollow({k2To31, 1}));
+       },
+       {{"mxGetM", 1},
+        {"mxGetN", 1},
+        {"mxIsDouble", 1},
+        {"mxIsComplex", 1},
+        {"mxIsSparse", 1},
         {"mexErrMsgTxt", -1}}},
-      {"input 1 too many elements", [] { return inputs(hollow({k2To31, 1})); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mxIsSparse", 1},
+      {"input 2 other rows",
+       [] { return inputs(filled(2, 3), filled(3, 3)); },
+       {{"mxGetM", 1},
+        {"mxGetN", 1},
+        {"mxIsDouble", 1},
+        {"mxIsComplex", 1},
+        {"mxIsSparse", 1},
+        {"mxIsDouble", 2},
+        {"mxIsComplex", 2},
+        {"mxIsSparse", 2},
+        {"mxGetM", 2},
         {"mexErrMsgTxt", -1}}},
-      {"input 2 other rows", [] { return inputs(filled(2, 3), filled(3, 3)); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mxIsSparse", 1},
-        {"mxIsDouble", 2}, {"mxIsComplex", 2}, {"mxIsSparse", 2}, {"mxGetM", 2},
+      {"input 2 other columns",
+       [] { return inputs(filled(2, 3), filled(2, 2)); },
+       {{"mxGetM", 1},
+        {"mxGetN", 1},
+        {"mxIsDouble", 1},
+        {"mxIsComplex", 1},
+        {"mxIsSparse", 1},
+        {"mxIsDouble", 2},
+        {"mxIsComplex", 2},
+        {"mxIsSparse", 2},
+        {"mxGetM", 2},
+        {"mxGetN", 2},
         {"mexErrMsgTxt", -1}}},
-      {"input 2 other columns", [] { return inputs(filled(2, 3), filled(2, 2)); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mxIsSparse", 1},
-        {"mxIsDouble", 2}, {"mxIsComplex", 2}, {"mxIsSparse", 2}, {"mxGetM", 2}, {"mxGetN", 2},
+      {"input 3 char",
+       [] { return inputs(filled(1, 1), filled(1, 1), ofClass(ClassId::Char)); },
+       {{"mxGetM", 1},
+        {"mxGetN", 1},
+        {"mxIsDouble", 1},
+        {"mxIsComplex", 1},
+        {"mxIsSparse", 1},
+        {"mxIsDouble", 2},
+        {"mxIsComplex", 2},
+        {"mxIsSparse", 2},
+        {"mxGetM", 2},
+        {"mxGetN", 2},
+        {"mxIsDouble", 3},
         {"mexErrMsgTxt", -1}}},
-      {"input 3 char", [] { return inputs(filled(1, 1), filled(1, 1), ofClass(ClassId::Char)); },
-       {{"mxGetM", 1}, {"mxGetN", 1}, {"mxIsDouble", 1}, {"mxIsComplex", 1}, {"mxIsSparse", 1},
-        {"mxIsDouble", 2}, {"mxIsComplex", 2}, {"mxIsSparse", 2}, {"mxGetM", 2}, {"mxGetN", 2},
-        {"mxIsDouble", 3}, {"mexErrMsgTxt", -1}}},
   };
   return table;
 }
@@ -300,8 +417,8 @@ TEST_P(Gateway, HostCallsComeInTheirOrder) {
     SCOPED_TRACE(sequence.label);
     const std::vector<ArrayPtr> arguments = sequence.make();
     const CallOutcome outcome = call(1, arguments);
-    ASSERT_EQ(outcome.calls.size(), sequence.calls.size()) << ::testing::PrintToString(
-        callNames(outcome));
+    ASSERT_EQ(outcome.calls.size(), sequence.calls.size())
+        << ::testing::PrintToString(callNames(outcome));
     for (std::size_t n = 0; n < sequence.calls.size(); ++n) {
       const auto& [expectedName, position] = sequence.calls[n];
       const mxArray* expectedArray = nullptr;
@@ -322,9 +439,8 @@ struct ShapeCase {
 
 TEST_P(Gateway, OutputHasInputOnesRowsAndFoldedColumns) {
   const ShapeCase cases[] = {
-      {{1, 1}, 1, 1},       {{2, 3}, 2, 3},      {{5, 1}, 5, 1},  {{1, 5}, 1, 5},
-      {{2, 3, 4}, 2, 12},   {{1, 2, 3, 4}, 1, 24}, {{0, 0}, 0, 0}, {{0, 3}, 0, 3},
-      {{3, 0}, 3, 0},       {{2, 3, 0}, 2, 0},
+      {{1, 1}, 1, 1},        {{2, 3}, 2, 3}, {{5, 1}, 5, 1}, {{1, 5}, 1, 5}, {{2, 3, 4}, 2, 12},
+      {{1, 2, 3, 4}, 1, 24}, {{0, 0}, 0, 0}, {{0, 3}, 0, 3}, {{3, 0}, 3, 0}, {{2, 3, 0}, 2, 0},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.dims));
@@ -360,10 +476,10 @@ TEST_P(Gateway, OutputHasInputOnesRowsAndFoldedColumns) {
 // mix.
 const std::vector<double>& sampleValues() {
   static const std::vector<double> values = {
-      0.0,    -0.0,   0.1,    -0.1,   0.5,     1.0,      -1.0,   2.5,   -2.5,
-      3.14,   42.0,   7.0,    -1e-20, 1e-300,  100.5,    12.25,  -7.5,  3.125,
-      255.75, -256.0, 1e6,    3e9,    -3e9,    2147483647.5,     -2147483648.0,
-      1e38,   1e39,   -1e39,  kInf,   -kInf,   kNaN,     0.2,    0.3,   1.0 + 0x1p-24,
+      0.0,    -0.0,   0.1,   -0.1,   0.5,    1.0,          -1.0,          2.5,  -2.5,
+      3.14,   42.0,   7.0,   -1e-20, 1e-300, 100.5,        12.25,         -7.5, 3.125,
+      255.75, -256.0, 1e6,   3e9,    -3e9,   2147483647.5, -2147483648.0, 1e38, 1e39,
+      -1e39,  kInf,   -kInf, kNaN,   0.2,    0.3,          1.0 + 0x1p-24,
   };
   return values;
 }
@@ -483,8 +599,7 @@ TEST(SimplexModule, RoundsEachCoordinateToSingleAtTheCall) {
 
 TEST(SimplexModule, EveryElementIsASingleValue) {
   const std::vector<double>& values = sampleValues();
-  const std::vector<ArrayPtr> arguments =
-      inputs(standin::createDouble(1, values.size(), values));
+  const std::vector<ArrayPtr> arguments = inputs(standin::createDouble(1, values.size(), values));
   const CallOutcome outcome = gateway_calls::call("simplex", 1, arguments);
   ASSERT_FALSE(outcome.refused) << outcome.message;
   const double* out = standin::realData(outcome.outputs.at(0).get());

@@ -127,7 +127,7 @@ TEST(GradientNoise3, LatticeRepeatsEvery256CellsOnEachAxis) {
   // Quarter fractions stay exact under a shift by 256. The points include
   // cells 139 and 255, where the hash chain reads the last table entries.
   const double points[][3] = {
-      {0.5, 0.5, 0.5},     {0.25, 0.5, 0.75},   {139.25, 255.5, 255.75},
+      {0.5, 0.5, 0.5},     {0.25, 0.5, 0.75},    {139.25, 255.5, 255.75},
       {-0.75, -0.25, 0.5}, {255.5, 139.25, 0.0}, {17.75, -100.5, 63.25},
   };
   for (const auto& p : points) {
@@ -137,8 +137,8 @@ TEST(GradientNoise3, LatticeRepeatsEvery256CellsOnEachAxis) {
         double q[3] = {p[0], p[1], p[2]};
         q[axis] += shift;
         EXPECT_EQ(bitsOf(gradientNoise3(q[0], q[1], q[2])), expected)
-            << "(" << p[0] << ", " << p[1] << ", " << p[2] << ") shifted " << shift
-            << " on axis " << axis;
+            << "(" << p[0] << ", " << p[1] << ", " << p[2] << ") shifted " << shift << " on axis "
+            << axis;
       }
     }
   }
@@ -165,9 +165,8 @@ TEST(GradientNoise3, TinyNegativeCoordinateLiesInCellBelowWithFractionOne) {
 }
 
 TEST(GradientNoise3, NaNAndOutOfDomainCoordinatesGiveNaN) {
-  const double bad[] = {kNaN,           kInf,  -kInf, 2147483648.0, -2147483648.0,
-                        2147483648.5,   3e9,   -3e9,  1e300,        -1e300,
-                        4294967296.5,   -2147483649.0};
+  const double bad[] = {kNaN, kInf, -kInf, 2147483648.0, -2147483648.0, 2147483648.5,
+                        3e9,  -3e9, 1e300, -1e300,       4294967296.5,  -2147483649.0};
   for (double c : bad) {
     EXPECT_TRUE(std::isnan(gradientNoise3(c, 0.5, 0.5))) << "x = " << c;
     EXPECT_TRUE(std::isnan(gradientNoise3(0.5, c, 0.5))) << "y = " << c;
@@ -180,9 +179,9 @@ TEST(GradientNoise3, NaNAndOutOfDomainCoordinatesGiveNaN) {
 TEST(GradientNoise3, GivesEveryNaNResultOneBitPattern) {
   const double negativeNaN = testing_bits::doubleFromBits(0xFFF8000000000000ull);
   const double payloadNaN = testing_bits::doubleFromBits(0x7FF0000000000123ull);
-  const double cases[][3] = {{negativeNaN, 0.5, 0.5}, {0.25, payloadNaN, 0.5},
-                             {negativeNaN, payloadNaN, 0.5}, {payloadNaN, 0.5, negativeNaN},
-                             {1e300, 0.5, 0.5}, {0.5, -kInf, negativeNaN}};
+  const double cases[][3] = {
+      {negativeNaN, 0.5, 0.5},        {0.25, payloadNaN, 0.5}, {negativeNaN, payloadNaN, 0.5},
+      {payloadNaN, 0.5, negativeNaN}, {1e300, 0.5, 0.5},       {0.5, -kInf, negativeNaN}};
   for (const auto& c : cases) {
     EXPECT_EQ(bitsOf(gradientNoise3(c[0], c[1], c[2])), 0x7FF8000000000000ull)
         << c[0] << "," << c[1] << "," << c[2];

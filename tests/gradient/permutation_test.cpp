@@ -38,10 +38,9 @@ TEST(Permutation, KnownEntries) {
   // Both ends of both halves, and the first entry of every row of sixteen,
   // so that a dropped or shifted row shows.
   const Entry entries[] = {
-      {0, 151},   {255, 180}, {256, 151}, {511, 180}, {16, 140},  {32, 247},
-      {48, 57},   {64, 74},   {80, 60},   {96, 65},   {112, 200}, {128, 52},
-      {144, 207}, {160, 119}, {176, 129}, {192, 218}, {208, 81},  {224, 184},
-      {240, 222}, {140, 255}, {36, 0},    {15, 225},  {127, 64},  {383, 64},
+      {0, 151},  {255, 180}, {256, 151}, {511, 180}, {16, 140},  {32, 247},  {48, 57},   {64, 74},
+      {80, 60},  {96, 65},   {112, 200}, {128, 52},  {144, 207}, {160, 119}, {176, 129}, {192, 218},
+      {208, 81}, {224, 184}, {240, 222}, {140, 255}, {36, 0},    {15, 225},  {127, 64},  {383, 64},
   };
   for (const Entry& entry : entries) {
     EXPECT_EQ(kPermutation[entry.index], entry.value) << "index " << entry.index;
@@ -54,10 +53,9 @@ struct GradientRow {
   int gx, gy, gz;
 };
 constexpr GradientRow kGradients[16] = {
-    {0, 1, 1, 0},   {1, -1, 1, 0},  {2, 1, -1, 0},  {3, -1, -1, 0},
-    {4, 1, 0, 1},   {5, -1, 0, 1},  {6, 1, 0, -1},  {7, -1, 0, -1},
-    {8, 0, 1, 1},   {9, 0, -1, 1},  {10, 0, 1, -1}, {11, 0, -1, -1},
-    {12, 1, 1, 0},  {13, 0, -1, 1}, {14, -1, 1, 0}, {15, 0, -1, -1},
+    {0, 1, 1, 0},  {1, -1, 1, 0},  {2, 1, -1, 0},  {3, -1, -1, 0},  {4, 1, 0, 1},   {5, -1, 0, 1},
+    {6, 1, 0, -1}, {7, -1, 0, -1}, {8, 0, 1, 1},   {9, 0, -1, 1},   {10, 0, 1, -1}, {11, 0, -1, -1},
+    {12, 1, 1, 0}, {13, 0, -1, 1}, {14, -1, 1, 0}, {15, 0, -1, -1},
 };
 
 template <typename Real>
@@ -126,8 +124,8 @@ TYPED_TEST(GradientDot, UnselectedNonFiniteComponentNeverEntersTheSum) {
   for (int h = 0; h < 16; ++h) {
     Real finite[3] = {Real(1), Real(2), Real(4)};
     finite[unselectedAxis(h)] = Real(0);
-    const Real expected = noise::gradientDot<Real>(static_cast<std::uint8_t>(h), finite[0],
-                                                   finite[1], finite[2]);
+    const Real expected =
+        noise::gradientDot<Real>(static_cast<std::uint8_t>(h), finite[0], finite[1], finite[2]);
     for (Real special : specials) {
       Real offsets[3] = {Real(1), Real(2), Real(4)};
       offsets[unselectedAxis(h)] = special;

@@ -52,13 +52,13 @@ TEST(SimplexCellIndex, Table) {
       {-0.99999994f, -1},
       {8388608.0f, 8388607},  // 2^23: every float from here on is an integer
       {8388609.0f, 8388608},
-      {2147483520.0f, 2147483519},    // the largest float below 2^31
+      {2147483520.0f, 2147483519},  // the largest float below 2^31
       {-2147483520.0f, -2147483521},
-      {2147483648.0f, kMinInt},       // 2^31 does not fit
+      {2147483648.0f, kMinInt},  // 2^31 does not fit
       {1e38f, kMinInt},
       {kInf, kMinInt},
-      {-2147483648.0f, kMaxInt},      // fits, then the step down wraps
-      {-2147483904.0f, kMaxInt},      // the float below -2^31
+      {-2147483648.0f, kMaxInt},  // fits, then the step down wraps
+      {-2147483904.0f, kMaxInt},  // the float below -2^31
       {-1e38f, kMaxInt},
       {-kInf, kMaxInt},
       {kNaN, kMaxInt},
@@ -75,11 +75,11 @@ TEST(SimplexNoise3, GoldenValues) {
   const Golden cases[] = {
       // Only corner 3 passes the radius test at the origin, with offsets of
       // 9.99999972e-10 rather than 0, because kCorner3Offset exceeds 0.5.
-      {0.0f, 0.0f, 0.0f, 0x32233571u},     // 9.5e-9
-      {-0.0f, -0.0f, -0.0f, 0x32233571u},  // 9.5e-9
-      {0.5f, 0.5f, 0.5f, 0xB2233571u},     // -9.5e-9
-      {1.0f, 2.0f, 3.0f, 0x32233571u},     // 9.5e-9
-      {100.5f, 0.0f, 0.0f, 0xBE17FFB2u},   // -0.14843634
+      {0.0f, 0.0f, 0.0f, 0x32233571u},       // 9.5e-9
+      {-0.0f, -0.0f, -0.0f, 0x32233571u},    // 9.5e-9
+      {0.5f, 0.5f, 0.5f, 0xB2233571u},       // -9.5e-9
+      {1.0f, 2.0f, 3.0f, 0x32233571u},       // 9.5e-9
+      {100.5f, 0.0f, 0.0f, 0xBE17FFB2u},     // -0.14843634
       {12.25f, -7.5f, 3.125f, 0x3F33C0C4u},  // 0.70216012
       {0.1f, 0.2f, 0.3f, 0x3F1D338Du},       // 0.61406785
       {-0.1f, -0.2f, -0.3f, 0xBF196ADAu},    // -0.59928668
@@ -93,8 +93,10 @@ TEST(SimplexNoise3, GoldenValues) {
 TEST(SimplexNoise3, GivesEveryNaNResultOneBitPattern) {
   const float negativeNaN = testing_bits::floatFromBits(0xFFC00000u);
   const float payloadNaN = testing_bits::floatFromBits(0x7F800123u);
-  const float cases[][3] = {{negativeNaN, 0.5f, 0.5f}, {0.25f, payloadNaN, 0.5f},
-                            {negativeNaN, payloadNaN, 0.5f}, {payloadNaN, 0.5f, negativeNaN},
+  const float cases[][3] = {{negativeNaN, 0.5f, 0.5f},
+                            {0.25f, payloadNaN, 0.5f},
+                            {negativeNaN, payloadNaN, 0.5f},
+                            {payloadNaN, 0.5f, negativeNaN},
                             {0.5f, -kInf, negativeNaN}};
   for (const auto& c : cases) {
     EXPECT_EQ(bitsOf(simplexNoise3(c[0], c[1], c[2])), 0x7FC00000u)
@@ -104,10 +106,15 @@ TEST(SimplexNoise3, GivesEveryNaNResultOneBitPattern) {
 
 TEST(SimplexNoise3, NaNInAnyCoordinateGivesNaN) {
   const float points[][3] = {
-      {kNaN, 0.0f, 0.0f}, {0.0f, kNaN, 0.0f}, {0.0f, 0.0f, kNaN},
-      {kNaN, 0.3f, -7.25f}, {12.5f, kNaN, 3.0f}, {1.0f, 2.0f, kNaN},
+      {kNaN, 0.0f, 0.0f},
+      {0.0f, kNaN, 0.0f},
+      {0.0f, 0.0f, kNaN},
+      {kNaN, 0.3f, -7.25f},
+      {12.5f, kNaN, 3.0f},
+      {1.0f, 2.0f, kNaN},
       // NaN wins over an infinity in another coordinate.
-      {kNaN, kInf, 0.0f}, {-kInf, 0.0f, kNaN},
+      {kNaN, kInf, 0.0f},
+      {-kInf, 0.0f, kNaN},
   };
   for (const auto& p : points) {
     EXPECT_TRUE(std::isnan(simplexNoise3(p[0], p[1], p[2])))
@@ -117,14 +124,23 @@ TEST(SimplexNoise3, NaNInAnyCoordinateGivesNaN) {
 
 TEST(SimplexNoise3, InfiniteOrFarCoordinatesGivePositiveZero) {
   const float points[][3] = {
-      {kInf, 0.0f, 0.0f},   {-kInf, 0.0f, 0.0f}, {0.0f, kInf, 0.0f},
-      {0.0f, -kInf, 0.0f},  {0.0f, 0.0f, kInf},  {0.0f, 0.0f, -kInf},
+      {kInf, 0.0f, 0.0f},
+      {-kInf, 0.0f, 0.0f},
+      {0.0f, kInf, 0.0f},
+      {0.0f, -kInf, 0.0f},
+      {0.0f, 0.0f, kInf},
+      {0.0f, 0.0f, -kInf},
       {kInf, -kInf, 0.0f},  // the skew itself is NaN
-      {0.5f, kInf, -kInf},  {kInf, kInf, kInf},  {-kInf, -kInf, -kInf},
+      {0.5f, kInf, -kInf},
+      {kInf, kInf, kInf},
+      {-kInf, -kInf, -kInf},
       {kInf, 0.3f, -12.5f},
       // The skewed coordinate lies at or beyond 2^31 in magnitude.
-      {3e9f, 0.0f, 0.0f},   {0.0f, 0.0f, 1e38f}, {-3e9f, 0.0f, 0.0f},
-      {0.0f, -1e38f, 0.0f}, {2147483648.0f, 0.0f, 0.0f},
+      {3e9f, 0.0f, 0.0f},
+      {0.0f, 0.0f, 1e38f},
+      {-3e9f, 0.0f, 0.0f},
+      {0.0f, -1e38f, 0.0f},
+      {2147483648.0f, 0.0f, 0.0f},
   };
   for (const auto& p : points) {
     EXPECT_EQ(bitsOf(simplexNoise3(p[0], p[1], p[2])), 0x00000000u)

@@ -52,7 +52,8 @@ std::vector<Variant> vectorVariants() {
   for (const auto& kernel : {Variant{"Gradient", noise::gradientRunFor, noise::Variant::kPlain},
                              Variant{"Simplex", noise::simplexRunFor, noise::Variant::kPlain}}) {
     for (noise::Variant variant : noise::kAllVariants) {
-      if (variant != noise::Variant::kPlain) variants.push_back({kernel.kernel, kernel.runFor, variant});
+      if (variant != noise::Variant::kPlain)
+        variants.push_back({kernel.kernel, kernel.runFor, variant});
     }
   }
   return variants;
@@ -150,7 +151,8 @@ class BatchKernel : public testing::TestWithParam<Variant> {
     if (GetParam().runFor(GetParam().variant) == nullptr) {
       GTEST_SKIP() << name << ": the " << GetParam().kernel << " kernel lacks it";
     }
-    if (!noise::variantRuns(GetParam().variant)) GTEST_SKIP() << name << ": this processor lacks it";
+    if (!noise::variantRuns(GetParam().variant))
+      GTEST_SKIP() << name << ": this processor lacks it";
   }
 };
 

@@ -66,10 +66,14 @@ TEST(CheckArgumentCounts, InputsFirstThenOutputs) {
     int nlhs, nrhs;
     const char* expected;  // nullptr: accepted
   } cases[] = {
-      {1, 0, "Too few input arguments."},    {9, 1, "Too few input arguments."},
-      {1, 5, "Too many input arguments."},   {9, 5, "Too many input arguments."},
-      {6, 2, "Too many output arguments."},  {0, 2, nullptr},
-      {5, 4, nullptr},                       {1, 3, nullptr},
+      {1, 0, "Too few input arguments."},
+      {9, 1, "Too few input arguments."},
+      {1, 5, "Too many input arguments."},
+      {9, 5, "Too many input arguments."},
+      {6, 2, "Too many output arguments."},
+      {0, 2, nullptr},
+      {5, 4, nullptr},
+      {1, 3, nullptr},
   };
   for (const auto& c : cases) {
     const char* message = checkArgumentCounts(c.nlhs, c.nrhs, 2, 4, 5);
@@ -98,37 +102,100 @@ TEST(CheckGridInput, ReadsTheSizeThenTheClassAndBoundsElementsTimesPages) {
   // 2^31 - 1 bytes, which a 32-bit address space cannot hold.
   const char* const beyond32Bits = testing_host::kHostSizeIs32Bits ? "shape" : nullptr;
   const GridCase cases[] = {
-      {"2 x 3", [] { return standin::createArray(ClassId::Double, {2, 3}); }, 5, nullptr, sized},
-      {"2 x 3 x 4 folds", [] { return standin::createArray(ClassId::Double, {2, 3, 4}); }, 1,
-       nullptr, sized},
-      {"single", [] { return standin::createArray(ClassId::Single, {2, 3}); }, 1, "class",
+      {"2 x 3",
+       [] {
+         return standin::createArray(ClassId::Double, {2, 3});
+       },
+       5, nullptr, sized},
+      {"2 x 3 x 4 folds",
+       [] {
+         return standin::createArray(ClassId::Double, {2, 3, 4});
+       },
+       1, nullptr, sized},
+      {"single",
+       [] {
+         return standin::createArray(ClassId::Single, {2, 3});
+       },
+       1,
+       "class",
        {"mxGetM", "mxGetN", "mxIsDouble"}},
-      {"complex", [] { return standin::createArray(ClassId::Double, {1, 1}, true); }, 1,
-       "class", {"mxGetM", "mxGetN", "mxIsDouble", "mxIsComplex"}},
-      {"sparse", [] { return standin::createArray(ClassId::Double, {1, 1}, false, true); }, 1,
-       "sparse", sized},
-      {"1 x 2^31-1 at one page", [] { return hollowDouble({1, 2147483647}); }, 1, beyond32Bits,
-       sized},
-      {"2^31-1 x 1 at two pages", [] { return hollowDouble({2147483647, 1}); }, 2, "shape",
-       sized},
-      {"429496729 x 1 at five pages", [] { return hollowDouble({429496729, 1}); }, 5,
-       beyond32Bits, sized},
+      {"complex",
+       [] {
+         return standin::createArray(ClassId::Double, {1, 1}, true);
+       },
+       1,
+       "class",
+       {"mxGetM", "mxGetN", "mxIsDouble", "mxIsComplex"}},
+      {"sparse",
+       [] {
+         return standin::createArray(ClassId::Double, {1, 1}, false, true);
+       },
+       1, "sparse", sized},
+      {"1 x 2^31-1 at one page",
+       [] {
+         return hollowDouble({1, 2147483647});
+       },
+       1, beyond32Bits, sized},
+      {"2^31-1 x 1 at two pages",
+       [] {
+         return hollowDouble({2147483647, 1});
+       },
+       2, "shape", sized},
+      {"429496729 x 1 at five pages",
+       [] {
+         return hollowDouble({429496729, 1});
+       },
+       5, beyond32Bits, sized},
       {"107374183 x 1 at five pages: 4294967320 bytes, 24 in 32 bits",
-       [] { return hollowDouble({107374183, 1}); }, 5, beyond32Bits, sized},
-      {"53687091 x 1 at five pages: 2^31 - 8 bytes", [] { return hollowDouble({53687091, 1}); },
+       [] {
+         return hollowDouble({107374183, 1});
+       },
+       5, beyond32Bits, sized},
+      {"53687091 x 1 at five pages: 2^31 - 8 bytes",
+       [] {
+         return hollowDouble({53687091, 1});
+       },
        5, nullptr, sized},
       {"53687092 x 1 at five pages: 2^31 + 32 bytes",
-       [] { return hollowDouble({53687092, 1}); }, 5, beyond32Bits, sized},
-      {"2^28 - 1 x 1 at one page: 2^31 - 8 bytes", [] { return hollowDouble({268435455, 1}); },
+       [] {
+         return hollowDouble({53687092, 1});
+       },
+       5, beyond32Bits, sized},
+      {"2^28 - 1 x 1 at one page: 2^31 - 8 bytes",
+       [] {
+         return hollowDouble({268435455, 1});
+       },
        1, nullptr, sized},
-      {"1 x 2^28 at one page: 2^31 bytes", [] { return hollowDouble({1, 268435456}); }, 1,
-       beyond32Bits, sized},
-      {"429496730 x 1 at five pages", [] { return hollowDouble({429496730, 1}); }, 5, "shape",
-       sized},
-      {"46341 x 46341", [] { return hollowDouble({46341, 46341}); }, 1, "shape", sized},
-      {"rows 2^31", [] { return hollowDouble({k2To31, 0}); }, 1, "shape", sized},
-      {"columns 2^32, no rows", [] { return hollowDouble({0, k2To32}); }, 1, "shape", sized},
-      {"0 x 2^31-1", [] { return hollowDouble({0, 2147483647}); }, 5, nullptr, sized},
+      {"1 x 2^28 at one page: 2^31 bytes",
+       [] {
+         return hollowDouble({1, 268435456});
+       },
+       1, beyond32Bits, sized},
+      {"429496730 x 1 at five pages",
+       [] {
+         return hollowDouble({429496730, 1});
+       },
+       5, "shape", sized},
+      {"46341 x 46341",
+       [] {
+         return hollowDouble({46341, 46341});
+       },
+       1, "shape", sized},
+      {"rows 2^31",
+       [] {
+         return hollowDouble({k2To31, 0});
+       },
+       1, "shape", sized},
+      {"columns 2^32, no rows",
+       [] {
+         return hollowDouble({0, k2To32});
+       },
+       1, "shape", sized},
+      {"0 x 2^31-1",
+       [] {
+         return hollowDouble({0, 2147483647});
+       },
+       5, nullptr, sized},
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,23 +226,48 @@ TEST(CheckCoordinateInput, ChecksTheClassThenRowsThenColumnsAgainstTheGrid) {
     return calls;
   };
   const GridCase cases[] = {
-      {"2 x 12", [] { return standin::createArray(ClassId::Double, {2, 12}); }, 1, nullptr,
-       with({"mxGetM", "mxGetN"})},
-      {"2 x 3 x 4 folds", [] { return standin::createArray(ClassId::Double, {2, 3, 4}); }, 1,
-       nullptr, with({"mxGetM", "mxGetN"})},
-      {"3 x 8", [] { return standin::createArray(ClassId::Double, {3, 8}); }, 1, "shape",
-       with({"mxGetM"})},
-      {"2 x 11", [] { return standin::createArray(ClassId::Double, {2, 11}); }, 1, "shape",
-       with({"mxGetM", "mxGetN"})},
-      {"rows 2^32 + 2", [] { return hollowDouble({k2To32 + 2, 12}); }, 1, "shape",
-       with({"mxGetM"})},
-      {"columns 2^32 + 12", [] { return hollowDouble({2, k2To32 + 12}); }, 1, "shape",
-       with({"mxGetM", "mxGetN"})},
-      {"char", [] { return standin::createArray(ClassId::Char, {2, 12}); }, 1, "class",
+      {"2 x 12",
+       [] {
+         return standin::createArray(ClassId::Double, {2, 12});
+       },
+       1, nullptr, with({"mxGetM", "mxGetN"})},
+      {"2 x 3 x 4 folds",
+       [] {
+         return standin::createArray(ClassId::Double, {2, 3, 4});
+       },
+       1, nullptr, with({"mxGetM", "mxGetN"})},
+      {"3 x 8",
+       [] {
+         return standin::createArray(ClassId::Double, {3, 8});
+       },
+       1, "shape", with({"mxGetM"})},
+      {"2 x 11",
+       [] {
+         return standin::createArray(ClassId::Double, {2, 11});
+       },
+       1, "shape", with({"mxGetM", "mxGetN"})},
+      {"rows 2^32 + 2",
+       [] {
+         return hollowDouble({k2To32 + 2, 12});
+       },
+       1, "shape", with({"mxGetM"})},
+      {"columns 2^32 + 12",
+       [] {
+         return hollowDouble({2, k2To32 + 12});
+       },
+       1, "shape", with({"mxGetM", "mxGetN"})},
+      {"char",
+       [] {
+         return standin::createArray(ClassId::Char, {2, 12});
+       },
+       1,
+       "class",
        {"mxIsDouble"}},
-      {"sparse of another size", [] {
-         return standin::createArray(ClassId::Double, {1, 1}, false, true); }, 1, "sparse",
-       classCalls},
+      {"sparse of another size",
+       [] {
+         return standin::createArray(ClassId::Double, {1, 1}, false, true);
+       },
+       1, "sparse", classCalls},
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,9 +300,9 @@ TEST(CreatePagedOutput, StoresARowsColumnsPagesArrayThatOwnsItsBlock) {
     standin::forgetHostArray(slot);
     const ArrayPtr output(slot);
     const std::vector<standin::HostCall>& calls = standin::callLog();
-    ASSERT_EQ(loggedCalls(), (std::vector<std::string>{"mxCreateDoubleMatrix_700",
-                                                       "mxSetDimensions_700", "mxMalloc",
-                                                       "mxSetPr"}));
+    ASSERT_EQ(loggedCalls(),
+              (std::vector<std::string>{"mxCreateDoubleMatrix_700", "mxSetDimensions_700",
+                                        "mxMalloc", "mxSetPr"}));
     EXPECT_EQ(calls[1].array, slot);
     EXPECT_EQ(calls[3].array, slot);
     EXPECT_EQ(standin::dimensions(slot),

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   module = hostile::findModule(NOISE_FUZZ_MODULE);
   if (module == nullptr) std::abort();
   // Loaded before the first input, so its coverage counters are seen.
-  loaded = std::make_unique<standin::Module>(NOISE_MATLAB_MODULE_DIR "/" NOISE_FUZZ_MODULE
-                                             ".mexa64");
+  loaded =
+      std::make_unique<standin::Module>(NOISE_MATLAB_MODULE_DIR "/" NOISE_FUZZ_MODULE ".mexa64");
   std::atexit(report);
   return 0;
 }

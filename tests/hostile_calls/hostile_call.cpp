@@ -22,18 +22,16 @@ constexpr std::uint64_t kMaxObjectBytes = PTRDIFF_MAX;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr ClassId kClasses[] = {ClassId::Double, ClassId::Single, ClassId::Int8,
-                                ClassId::Uint8,  ClassId::Int16,  ClassId::Uint16,
-                                ClassId::Int32,  ClassId::Uint32, ClassId::Int64,
-                                ClassId::Uint64, ClassId::Logical, ClassId::Char};
+constexpr ClassId kClasses[] = {ClassId::Double, ClassId::Single, ClassId::Int8,    ClassId::Uint8,
+                                ClassId::Int16,  ClassId::Uint16, ClassId::Int32,   ClassId::Uint32,
+                                ClassId::Int64,  ClassId::Uint64, ClassId::Logical, ClassId::Char};
 
 // Dimensions around the 32-bit limits: 46341^2 and 65536^2 pass 2^31,
 // 429496730 x 5 levels does too.
-constexpr std::uint64_t kEdgeDims[] = {0,          1,          2,          3,
-                                       46340,      46341,      65535,      65536,
-                                       65537,      429496729,  429496730,  1073741824,
-                                       2147483647, 2147483648, 4294967295, 4294967296,
-                                       4294967297, 1ull << 62, ~0ull};
+constexpr std::uint64_t kEdgeDims[] = {0,          1,          2,          3,          46340,
+                                       46341,      65535,      65536,      65537,      429496729,
+                                       429496730,  1073741824, 2147483647, 2147483648, 4294967295,
+                                       4294967296, 4294967297, 1ull << 62, ~0ull};
 
 const double kSpecialValues[] = {0.0,
                                  -0.0,
@@ -71,9 +69,28 @@ const double kSpecialValues[] = {0.0,
                                  -256.5,
                                  0.1};
 
-const double kLevelValues[] = {1,   2,   3,   4,    5,    2.9,        5.99,       0.5,
-                               0,   -3,  6,   kNaN, kInf, -kInf,      2147483648, 2147483647,
-                               -0.0, 1e300, 4294967297.0, -2147483649.0, 0x1p-1074, 5.0000001};
+const double kLevelValues[] = {1,
+                               2,
+                               3,
+                               4,
+                               5,
+                               2.9,
+                               5.99,
+                               0.5,
+                               0,
+                               -3,
+                               6,
+                               kNaN,
+                               kInf,
+                               -kInf,
+                               2147483648,
+                               2147483647,
+                               -0.0,
+                               1e300,
+                               4294967297.0,
+                               -2147483649.0,
+                               0x1p-1074,
+                               5.0000001};
 
 class ByteReader {
  public:
@@ -241,8 +258,8 @@ std::string expectedMessage(const ModuleEntry& module, const CallShape& call) {
     }
     const std::int32_t value = noise::truncateToInt32(valueAt(input, 0));
     if (value <= 0) return "The number of levels must be > 0";
-    if (value > module.maxLevels) return "The maximum number of levels is " +
-                                         std::to_string(module.maxLevels);
+    if (value > module.maxLevels)
+      return "The maximum number of levels is " + std::to_string(module.maxLevels);
     levels = static_cast<std::uint64_t>(value);
   }
   const int first = module.firstCoordinate;
@@ -383,8 +400,8 @@ Verdict runCall(const ModuleEntry& module, const standin::Module& loaded, const 
 }
 
 std::string describeCall(const CallShape& call) {
-  static const char* const names[] = {"double", "single", "int8",   "uint8",  "int16",  "uint16",
-                                      "int32",  "uint32", "int64",  "uint64", "logical", "char"};
+  static const char* const names[] = {"double", "single", "int8",  "uint8",  "int16",   "uint16",
+                                      "int32",  "uint32", "int64", "uint64", "logical", "char"};
   std::ostringstream out;
   out << "nlhs=" << call.nlhs << " nrhs=" << call.inputs.size();
   for (std::size_t k = 0; k < call.inputs.size(); ++k) {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/standin/module_loader.h"
 #include "tests/hostile_calls/module_table.h"
+#include "tests/standin/module_loader.h"
 
 namespace noise_testing {
 namespace hostile {

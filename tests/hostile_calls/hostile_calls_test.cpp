@@ -6,8 +6,8 @@
 // module's check order and make nothing, or fill every output it owes.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <dirent.h>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -89,7 +89,7 @@ class CellnoiseHostileCalls : public HostileCaller, public testing::Test {
 // A call the module accepts: levels 2 where there is a levels input, and
 // coordinate inputs of `grid` with distinct values.
 CallShape goodCall(const ModuleEntry& module, int nrhs, int nlhs,
-                  const std::vector<std::uint64_t>& grid) {
+                   const std::vector<std::uint64_t>& grid) {
   CallShape call;
   call.nlhs = nlhs;
   for (int k = 1; k <= nrhs; ++k) {
@@ -107,17 +107,36 @@ CallShape goodCall(const ModuleEntry& module, int nrhs, int nlhs,
   return call;
 }
 
-const std::vector<std::vector<std::uint64_t>> kHostileDims = {
-    {2, 3},          {3, 2},          {2, 3, 1},         {2, 3, 4},     {2, 12},
-    {0, 0},          {0, 3},          {3, 0},            {1, 1},        {1},
-    {},              {2, 1, 3},       {1, 2147483647},   {2147483647, 1}, {2147483648, 1},
-    {1, 2147483648}, {0, 2147483648}, {2147483648, 0},   {46341, 46341}, {65536, 32768},
-    {429496730, 1},  {429496729, 5},  {1, 1ull << 32, (1ull << 32) - 1}, {~0ull, 1},
-    {2, 3, 0},       {0, 1ull << 40, 1ull << 40}};
+const std::vector<std::vector<std::uint64_t>> kHostileDims = {{2, 3},
+                                                              {3, 2},
+                                                              {2, 3, 1},
+                                                              {2, 3, 4},
+                                                              {2, 12},
+                                                              {0, 0},
+                                                              {0, 3},
+                                                              {3, 0},
+                                                              {1, 1},
+                                                              {1},
+                                                              {},
+                                                              {2, 1, 3},
+                                                              {1, 2147483647},
+                                                              {2147483647, 1},
+                                                              {2147483648, 1},
+                                                              {1, 2147483648},
+                                                              {0, 2147483648},
+                                                              {2147483648, 0},
+                                                              {46341, 46341},
+                                                              {65536, 32768},
+                                                              {429496730, 1},
+                                                              {429496729, 5},
+                                                              {1, 1ull << 32, (1ull << 32) - 1},
+                                                              {~0ull, 1},
+                                                              {2, 3, 0},
+                                                              {0, 1ull << 40, 1ull << 40}};
 
-constexpr ClassId kAllClasses[] = {ClassId::Double, ClassId::Single, ClassId::Int8,
-                                   ClassId::Uint8,  ClassId::Int16,  ClassId::Uint16,
-                                   ClassId::Int32,  ClassId::Uint32, ClassId::Int64,
+constexpr ClassId kAllClasses[] = {ClassId::Double, ClassId::Single,  ClassId::Int8,
+                                   ClassId::Uint8,  ClassId::Int16,   ClassId::Uint16,
+                                   ClassId::Int32,  ClassId::Uint32,  ClassId::Int64,
                                    ClassId::Uint64, ClassId::Logical, ClassId::Char};
 
 TEST_P(HostileCalls, EveryCountClassFlagAndSizeAtEveryPosition) {
@@ -151,15 +170,33 @@ TEST_P(HostileCalls, EveryCountClassFlagAndSizeAtEveryPosition) {
     if (module_->levelsInput && message.find("levels") != std::string::npos) continue;
     EXPECT_GT(tally.messages[message], 0) << "never raised: " << message;
   }
-  std::printf("%s: %ld structured calls, %ld refused\n", module_->name, tally.calls,
-              tally.refused);
+  std::printf("%s: %ld structured calls, %ld refused\n", module_->name, tally.calls, tally.refused);
 }
 
 TEST_F(CellnoiseHostileCalls, LevelsOfEveryKind) {
-  const double levels[] = {1,    2,    3,     4,     5,          2.9,         5.99,
-                           0.5,  0,    -0.0,  -3,    6,          kNaN,        kInf,
-                           -kInf, 2147483648.0, 2147483647.0, -2147483649.0, 0x1p-1074,
-                           5.0000000001, 1e300, -1e300, 4294967297.0};
+  const double levels[] = {1,
+                           2,
+                           3,
+                           4,
+                           5,
+                           2.9,
+                           5.99,
+                           0.5,
+                           0,
+                           -0.0,
+                           -3,
+                           6,
+                           kNaN,
+                           kInf,
+                           -kInf,
+                           2147483648.0,
+                           2147483647.0,
+                           -2147483649.0,
+                           0x1p-1074,
+                           5.0000000001,
+                           1e300,
+                           -1e300,
+                           4294967297.0};
   Tally tally;
   for (double value : levels) {
     for (int nlhs = 0; nlhs <= 5; ++nlhs) {
@@ -180,11 +217,18 @@ TEST_F(CellnoiseHostileCalls, LevelsOfEveryKind) {
 // The values a kernel can be handed: NaN, infinities, denormals, huge and
 // tiny magnitudes, lattice values and halves, in every coordinate.
 TEST_P(HostileCalls, SpecialCoordinateValues) {
-  const std::vector<double> special = {0.0,     -0.0,     0.5,      -0.5,      1.0,
-                                       -1e-300, 0x1p-1074, -0x1p-1074, 0x1p-1022, 1.7e308,
-                                       -1.7e308, kInf,    -kInf,    kNaN,      -kNaN,
-                                       2147483648.0, -2147483649.0, 0x1p52,     1e39, -255.5,
-                                       256.0,   3.4028235677973366e38, 1e15, 0.1};
+  const std::vector<double> special = {0.0,           -0.0,
+                                       0.5,           -0.5,
+                                       1.0,           -1e-300,
+                                       0x1p-1074,     -0x1p-1074,
+                                       0x1p-1022,     1.7e308,
+                                       -1.7e308,      kInf,
+                                       -kInf,         kNaN,
+                                       -kNaN,         2147483648.0,
+                                       -2147483649.0, 0x1p52,
+                                       1e39,          -255.5,
+                                       256.0,         3.4028235677973366e38,
+                                       1e15,          0.1};
   Tally tally;
   for (int nrhs = module_->firstCoordinate; nrhs <= module_->maxInputs; ++nrhs) {
     for (std::size_t shift = 0; shift < 3; ++shift) {

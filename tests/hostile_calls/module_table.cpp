@@ -71,12 +71,27 @@ std::vector<std::string> elementwiseMessages() {
 
 const std::vector<ModuleEntry>& moduleTable() {
   static const std::vector<ModuleEntry> table = {
-      {"cellnoise", 2, 4, 5, true, 5, 2, OutputLayout::Pages,
-       {nonNegative, featureId}, cellnoiseMessages()},
-      {"gradnoise", 1, 3, 1, false, 1, 1, OutputLayout::Plain,
-       {}, elementwiseMessages()},
-      {"simplex", 1, 3, 1, false, 1, 1, OutputLayout::Plain,
-       {singlePrecision}, elementwiseMessages()},
+      {"cellnoise",
+       2,
+       4,
+       5,
+       true,
+       5,
+       2,
+       OutputLayout::Pages,
+       {nonNegative, featureId},
+       cellnoiseMessages()},
+      {"gradnoise", 1, 3, 1, false, 1, 1, OutputLayout::Plain, {}, elementwiseMessages()},
+      {"simplex",
+       1,
+       3,
+       1,
+       false,
+       1,
+       1,
+       OutputLayout::Plain,
+       {singlePrecision},
+       elementwiseMessages()},
   };
   return table;
 }

@@ -27,9 +27,9 @@ struct ModuleEntry {
   int minInputs;
   int maxInputs;
   int maxOutputs;
-  bool levelsInput;       // input 1 is a levels scalar (1 to kMaxLevels)
+  bool levelsInput;  // input 1 is a levels scalar (1 to kMaxLevels)
   int maxLevels;
-  int firstCoordinate;    // 1-based position of the input that sets the sample grid
+  int firstCoordinate;  // 1-based position of the input that sets the sample grid
   OutputLayout layout;
   std::vector<ValueRule> outputRules;  // per output slot, missing entries: none
   std::vector<std::string> messages;   // every message the module may raise

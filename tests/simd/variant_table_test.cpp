@@ -74,7 +74,8 @@ TEST(VariantTable, SourcesListNamesTheTableVariantsInOrderWithTheTargetsThatBuil
   for (std::size_t i = 0; i < noise::kVariantCount; ++i) {
     const noise::VariantRow& row = noise::kVariantRows[i];
     EXPECT_EQ(list.variants[i].name, row.name);
-    const bool builtHere = list.variants[i].target == "any" || list.variants[i].target == thisTarget();
+    const bool builtHere =
+        list.variants[i].target == "any" || list.variants[i].target == thisTarget();
     EXPECT_EQ(builtHere, row.built) << row.name << " has target " << list.variants[i].target;
   }
 }

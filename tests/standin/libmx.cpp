@@ -38,10 +38,18 @@ std::map<void*, std::uint64_t>& looseBlocks() {
 
 std::uint64_t elementSize(ClassId classId) {
   switch (classId) {
-    case ClassId::Double: case ClassId::Int64: case ClassId::Uint64: return 8;
-    case ClassId::Single: case ClassId::Int32: case ClassId::Uint32: return 4;
-    case ClassId::Int16: case ClassId::Uint16: case ClassId::Char: return 2;
-    case ClassId::Int8: case ClassId::Uint8: case ClassId::Logical: return 1;
+    case ClassId::Double:
+    case ClassId::Int64:
+    case ClassId::Uint64: return 8;
+    case ClassId::Single:
+    case ClassId::Int32:
+    case ClassId::Uint32: return 4;
+    case ClassId::Int16:
+    case ClassId::Uint16:
+    case ClassId::Char: return 2;
+    case ClassId::Int8:
+    case ClassId::Uint8:
+    case ClassId::Logical: return 1;
   }
   return 8;
 }
@@ -86,8 +94,9 @@ void fillPoison(void* block, std::uint64_t bytes) {
 mxArray* newRecord(ClassId classId, const std::vector<std::uint64_t>& dims, bool complex,
                    bool sparse) {
   if (!holdsArray(dims)) {
-    throw BeyondHost("no host of this machine holds an array whose element count or a "
-                     "dimension does not fit its size_t");
+    throw BeyondHost(
+        "no host of this machine holds an array whose element count or a "
+        "dimension does not fit its size_t");
   }
   auto* array = new mxArray_tag;
   array->classId = classId;
@@ -217,7 +226,7 @@ NOISE_STANDIN_HOST_CALL double* mxGetPr(const mxArray* array) {
 }
 
 NOISE_STANDIN_HOST_CALL mxArray* mxCreateDoubleMatrix_700(int rows, int columns,
-                                                  mxComplexity complexity) {
+                                                          mxComplexity complexity) {
   standin::recordCall("mxCreateDoubleMatrix_700", nullptr);
   if (rows < 0 || columns < 0) throw HostFault("mxCreateDoubleMatrix_700 with a negative size");
   // More than this machine's host can count, or more bytes than 64 bits
@@ -228,8 +237,8 @@ NOISE_STANDIN_HOST_CALL mxArray* mxCreateDoubleMatrix_700(int rows, int columns,
     throw standin::HostError("Out of memory.");
   }
   // Held until it is whole: a failed allocation frees what is made so far.
-  standin::ArrayPtr array(standin::newRecord(standin::ClassId::Double, dims,
-                                             complexity == mxCOMPLEX, false));
+  standin::ArrayPtr array(
+      standin::newRecord(standin::ClassId::Double, dims, complexity == mxCOMPLEX, false));
   array->realBytes = bytes;
   array->real = standin::allocate(array->realBytes);
   standin::fillPoison(array->real, array->realBytes);
@@ -264,7 +273,8 @@ NOISE_STANDIN_HOST_CALL void* mxMalloc(size_t bytes) {
 NOISE_STANDIN_HOST_CALL void mxSetPr(mxArray* array, double* data) {
   standin::recordCall("mxSetPr", array);
   auto loose = standin::looseBlocks().find(data);
-  if (loose == standin::looseBlocks().end()) throw HostFault("mxSetPr of a block not from mxMalloc");
+  if (loose == standin::looseBlocks().end())
+    throw HostFault("mxSetPr of a block not from mxMalloc");
   standin::release(array->real);
   array->real = data;
   array->realBytes = loose->second;

@@ -10,11 +10,11 @@
 namespace standin {
 
 struct CallOutcome {
-  bool refused = false;          // the module called mexErrMsgTxt
-  std::string message;           // its message
-  std::vector<ArrayPtr> outputs; // the output slots after the call (null where unset)
-  std::vector<HostCall> calls;   // every host call the module made, in order
-  int strayArrays = 0;           // arrays created but left in no slot (destroyed)
+  bool refused = false;           // the module called mexErrMsgTxt
+  std::string message;            // its message
+  std::vector<ArrayPtr> outputs;  // the output slots after the call (null where unset)
+  std::vector<HostCall> calls;    // every host call the module made, in order
+  int strayArrays = 0;            // arrays created but left in no slot (destroyed)
 };
 
 class Module {

@@ -32,8 +32,20 @@
 
 namespace standin {
 
-enum class ClassId { Double, Single, Int8, Uint8, Int16, Uint16, Int32, Uint32, Int64, Uint64,
-                     Logical, Char };
+enum class ClassId {
+  Double,
+  Single,
+  Int8,
+  Uint8,
+  Int16,
+  Uint16,
+  Int32,
+  Uint32,
+  Int64,
+  Uint64,
+  Logical,
+  Char
+};
 
 // What a fresh data block holds until a module writes it: a signalling NaN
 // that no noise kernel produces.
@@ -63,8 +75,8 @@ class NOISE_STANDIN_API BeyondHost : public std::invalid_argument {
 };
 
 struct HostCall {
-  std::string name;          // e.g. "mxGetM"
-  const mxArray* array;      // the array it was about, or nullptr
+  std::string name;      // e.g. "mxGetM"
+  const mxArray* array;  // the array it was about, or nullptr
 };
 
 struct ArrayDeleter {

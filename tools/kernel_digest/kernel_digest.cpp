@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "cellnoise/cellular_variants.h"
 #include "cellnoise/cellular_kernel.h"
+#include "cellnoise/cellular_variants.h"
 #include "gradient/gradient_kernel.h"
 #include "gradient/run_variants.h"
 #include "gradient/simplex_kernel.h"
@@ -72,10 +72,10 @@ class Inputs {
       case 2: return sign * unit * 16.0;
       case 3: return sign * unit * 1024.0;
       case 4: return sign * unit * 0x1p20;
-      case 5: return sign * unit * 0x1p31;   // cube coordinates near the 32-bit limit
+      case 5: return sign * unit * 0x1p31;  // cube coordinates near the 32-bit limit
       case 6: return sign * unit * 0x1p33;
       case 7: return sign * unit * 0x1p40;
-      case 8: return sign * double(std::int64_t(word() % 1024));  // lattice values
+      case 8: return sign * double(std::int64_t(word() % 1024));          // lattice values
       case 9: return sign * (double(std::int64_t(word() % 1024)) + 0.5);  // halves
       case 10: return sign * std::ldexp(1.0 + unit, int(word() % 64) - 10);
       case 11: return sign * 0.0;
@@ -90,19 +90,31 @@ class Inputs {
   std::uint64_t word() { return random_.next(); }
 
   static double special(std::uint64_t r) {
-    static const double values[] = {
-        std::numeric_limits<double>::quiet_NaN(),
-        -std::numeric_limits<double>::quiet_NaN(),
-        std::numeric_limits<double>::infinity(),
-        -std::numeric_limits<double>::infinity(),
-        std::numeric_limits<double>::max(),
-        -std::numeric_limits<double>::max(),
-        std::numeric_limits<double>::denorm_min(),
-        -std::numeric_limits<double>::denorm_min(),
-        2147483648.0, -2147483648.0, 2147483647.5, -2147483648.5,
-        5393554907.0, -5393554907.0, 5393554908.0,  // 2^31 / 0.39815 and about
-        1e20, -1e20, 3.4028234663852886e38, 3.4028235677973366e38, 1e39, -1e39,
-        0x1p52, 0x1p53 + 1.0, -0x1p63, 0x1p64};
+    static const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                                    -std::numeric_limits<double>::quiet_NaN(),
+                                    std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::max(),
+                                    -std::numeric_limits<double>::max(),
+                                    std::numeric_limits<double>::denorm_min(),
+                                    -std::numeric_limits<double>::denorm_min(),
+                                    2147483648.0,
+                                    -2147483648.0,
+                                    2147483647.5,
+                                    -2147483648.5,
+                                    5393554907.0,
+                                    -5393554907.0,
+                                    5393554908.0,  // 2^31 / 0.39815 and about
+                                    1e20,
+                                    -1e20,
+                                    3.4028234663852886e38,
+                                    3.4028235677973366e38,
+                                    1e39,
+                                    -1e39,
+                                    0x1p52,
+                                    0x1p53 + 1.0,
+                                    -0x1p63,
+                                    0x1p64};
     return values[r % (sizeof values / sizeof values[0])];
   }
 
@@ -110,8 +122,7 @@ class Inputs {
 };
 
 void print(const char* name, const Digest& digest) {
-  std::printf("%s samples=%" PRIu64 " fnv1a64=%016" PRIx64 "\n", name, digest.samples,
-              digest.hash);
+  std::printf("%s samples=%" PRIu64 " fnv1a64=%016" PRIx64 "\n", name, digest.samples, digest.hash);
 }
 
 // The vector variants that this processor runs and that are compared with
@@ -140,8 +151,9 @@ struct Differences {
   void check(bool same, std::uint64_t sample) {
     if (same) return;
     if (count++ == 0) {
-      std::fprintf(stderr, "kernel_digest: %s in %s differs from the plain kernel at sample %" PRIu64
-                   "\n", kernel, noise::variantName(variant), sample);
+      std::fprintf(stderr,
+                   "kernel_digest: %s in %s differs from the plain kernel at sample %" PRIu64 "\n",
+                   kernel, noise::variantName(variant), sample);
     }
   }
 };
@@ -165,9 +177,12 @@ void compareCellular(const CellularBatch& batch, std::int32_t levels,
       bool same = true;
       for (std::int32_t k = 0; k < levels; ++k) {
         // By bits: a double plane or the ids.
-        noise::forEachPlane(k, [&](int, const auto* mine, const auto* plain) {
-          same = same && std::memcmp(mine + i, plain + i, sizeof mine[i]) == 0;
-        }, got, batch.want);
+        noise::forEachPlane(
+            k,
+            [&](int, const auto* mine, const auto* plain) {
+              same = same && std::memcmp(mine + i, plain + i, sizeof mine[i]) == 0;
+            },
+            got, batch.want);
       }
       d.check(same, batch.index[i]);
     }
