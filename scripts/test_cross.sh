@@ -12,9 +12,9 @@
 # each uses its own build and log files, so that several run at once.
 #   scripts/test_cross.sh [native kernel_digest [name...]]
 #   (default build/tools/kernel_digest/kernel_digest)
+#   scripts/test_cross.sh --list         (prints the names, one a line)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-native="${1:-build/tools/kernel_digest/kernel_digest}"
 only=("${@:2}")
 jobs="${NOISE_JOBS:-$(nproc)}"
 # Emulated, every sample costs tens of times more: fewer of them.
@@ -30,6 +30,12 @@ targets=(
   "ppc64el|powerpc64le-linux-gnu|qemu-ppc64le|digest"
   "mips64el|mips64el-linux-gnuabi64|qemu-mips64el|digest"
 )
+if [ "${1:-}" = --list ]; then
+  echo i686-x87
+  printf '%s\n' "${targets[@]}" | cut -d '|' -f 1
+  exit 0
+fi
+native="${1:-build/tools/kernel_digest/kernel_digest}"
 
 . tools/sources_list.sh
 mapfile -t modules < <(listed_modules)
