@@ -15,8 +15,9 @@ case "${1:-}" in
     while [ "$#" -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
     targets=("${@:2}")
     [ "${#targets[@]}" -gt 0 ] || targets=(all)
-    cmake -S . -B "$folder" "${options[@]}" > "$folder.configure.log" 2>&1 ||
-      { cat "$folder.configure.log"; exit 1; }
+    mkdir -p "$folder"
+    cmake -S . -B "$folder" "${options[@]}" > "$folder/configure.log" 2>&1 ||
+      { cat "$folder/configure.log"; exit 1; }
     cmake --build "$folder" --target "${targets[@]}" -j "$jobs"
     ;;
   test)
