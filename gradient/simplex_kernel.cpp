@@ -55,54 +55,27 @@ float simplexNoise3(float x, float y, float z) {
 
   // The tetrahedron holding the point follows from the order of its offsets;
   // ties and NaN resolve by these exact comparisons.
+  // One row per tetrahedron, so that the branches read as a table.
+  // clang-format off
   int i1, j1, k1, i2, j2, k2;
   if (x0 >= y0) {
     if (y0 >= z0) {
-      i1 = 1;
-      j1 = 0;
-      k1 = 0;
-      i2 = 1;
-      j2 = 1;
-      k2 = 0;
+      i1 = 1; j1 = 0; k1 = 0; i2 = 1; j2 = 1; k2 = 0;
     } else if (x0 >= z0) {
-      i1 = 1;
-      j1 = 0;
-      k1 = 0;
-      i2 = 1;
-      j2 = 0;
-      k2 = 1;
+      i1 = 1; j1 = 0; k1 = 0; i2 = 1; j2 = 0; k2 = 1;
     } else {
-      i1 = 0;
-      j1 = 0;
-      k1 = 1;
-      i2 = 1;
-      j2 = 0;
-      k2 = 1;
+      i1 = 0; j1 = 0; k1 = 1; i2 = 1; j2 = 0; k2 = 1;
     }
   } else {
     if (z0 > y0) {
-      i1 = 0;
-      j1 = 0;
-      k1 = 1;
-      i2 = 0;
-      j2 = 1;
-      k2 = 1;
+      i1 = 0; j1 = 0; k1 = 1; i2 = 0; j2 = 1; k2 = 1;
     } else if (z0 > x0) {
-      i1 = 0;
-      j1 = 1;
-      k1 = 0;
-      i2 = 0;
-      j2 = 1;
-      k2 = 1;
+      i1 = 0; j1 = 1; k1 = 0; i2 = 0; j2 = 1; k2 = 1;
     } else {
-      i1 = 0;
-      j1 = 1;
-      k1 = 0;
-      i2 = 1;
-      j2 = 1;
-      k2 = 0;
+      i1 = 0; j1 = 1; k1 = 0; i2 = 1; j2 = 1; k2 = 0;
     }
   }
+  // clang-format on
 
   const float x1 = cornerOffset(x0, static_cast<float>(i1), kUnskewFactor);
   const float y1 = cornerOffset(y0, static_cast<float>(j1), kUnskewFactor);
