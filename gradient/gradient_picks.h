@@ -7,12 +7,10 @@
 // 12 and 14) a is x with v's sign and b is y with u's sign; the sum is the
 // same, as addition of numbers is commutative in IEEE 754.
 //
-// kGradientPairPicks[n] holds the picks of kPermutation[n] and of
-// kPermutation[n + 1] (the corners at z and at z + 1 of one pair read of the
-// gradnoise kernel) as bits of a 64-bit lane, and kGradientPicks[n] those of
-// kPermutation[n] alone in a 32-bit lane (simplex), placed so that each
-// becomes a sign mask or a blend mask in one or two lane operations
-// (PickedDot).
+// kGradientPicks[n] holds the picks of kPermutation[n] in a 32-bit lane
+// (simplex), placed so that each becomes a sign mask or a blend mask in one
+// or two lane operations (PickedDot); gradnoise's pairs of corners have a
+// table of their own (gradient_pair_picks.h).
 //
 // Every index the kernels form stays within 0..511 (see permutation.h).
 // Constant data, built at compile time, with internal linkage: each unit
@@ -47,13 +45,9 @@ struct PickBits {
   int negateA, negateB, aIsY, bIsZ;
 };
 
-// A pair's 64-bit lane. The corner at z has its sign of a in bit 63 and its
-// sign of b in bit 0, so that one and or one shift makes each an exact sign
-// mask; the other fields need a shift (blend masks read the top bit only)
-// or a shift and an and.
-constexpr PickBits kLowCornerBits = {63, 0, 62, 61};
-constexpr PickBits kHighCornerBits = {60, 59, 58, 57};
-// One corner's 32-bit lane, in the same manner.
+// One corner's 32-bit lane. The sign of a lies in bit 31 and the sign of b
+// in bit 0, so that one and or one shift makes each an exact sign mask; the
+// other fields need a shift (blend masks read the top bit only).
 constexpr PickBits kCornerBits = {31, 0, 30, 29};
 
 template <typename Bits>
@@ -61,22 +55,6 @@ constexpr Bits pickBits(GradientPick pick, PickBits at) {
   return (Bits{pick.negateA} << at.negateA) | (Bits{pick.negateB} << at.negateB) |
          (Bits{pick.aIsY} << at.aIsY) | (Bits{pick.bIsZ} << at.bIsZ);
 }
-
-struct GradientPairPicks {
-  alignas(64) std::uint64_t entries[512];
-};
-
-constexpr GradientPairPicks pairPicks() {
-  GradientPairPicks table{};
-  for (int n = 0; n < 512; ++n) {
-    table.entries[n] =
-        pickBits<std::uint64_t>(gradientPick(kPermutation[n]), kLowCornerBits) |
-        pickBits<std::uint64_t>(gradientPick(kPermutation[(n + 1) & 511]), kHighCornerBits);
-  }
-  return table;
-}
-
-constexpr GradientPairPicks kGradientPairPicks = pairPicks();
 
 struct GradientPicks {
   alignas(64) std::uint32_t entries[512];

@@ -2,14 +2,16 @@
 // once, written once over the double lane types of simd/lanes.h. Every lane
 // does the operations of gradientNoise3 in the same order and precision, so
 // each result is that of the plain kernel, bit for bit:
-//   - cells by truncation, less one below zero; converted back to double
-//     the cell is exact in the domain, and the fraction is one subtraction;
-//   - the hash chain by scalar table reads, which cost less than gathers
-//     and overlap with the vector arithmetic of earlier samples;
+//   - cells by truncation in the double lanes, less one below zero, exact in
+//     the domain, and the fraction one subtraction; the cell's low bits
+//     reach the hash chain through the significand of the cell plus
+//     kCellBitsOffset, with no conversion to integer lanes;
+//   - the hash chain by scalar byte reads, which cost less than gathers and
+//     overlap with the vector arithmetic of earlier samples;
 //   - no branch on data: gradient selection and sign flips are blends and
-//     xors driven by the bits of kGradientPairPicks (gradient_picks.h);
-//   - a NaN, an infinite coordinate or one at or beyond +-2^31 truncates to
-//     -2^31, which no coordinate inside the domain does, and such a lane
+//     xors driven by the flag bytes of kGradientPairPicks
+//     (gradient_pair_picks.h);
+//   - a lane with a NaN, an infinite coordinate or one at or beyond +-2^31
 //     gives the plain kernel's one NaN by a final blend.
 // The tail shorter than a vector goes to the plain kernel.
 #ifndef NOISE_GRADIENT_GRADIENT_VECTOR_H
@@ -19,8 +21,8 @@
 #include <cstdint>
 
 #include "gradient/block_runner.h"
-#include "gradient/gradient_picks.h"
-#include "gradient/permutation_pairs.h"
+#include "gradient/gradient_pair_picks.h"
+#include "gradient/permutation_bytes.h"
 #include "gradient/run_variants.h"
 #include "simd/result_nan.h"
 
@@ -28,14 +30,16 @@ namespace noise {
 namespace {
 
 // Constants by bit pattern.
-constexpr std::uint64_t kSignBit = 0x8000000000000000u;
+constexpr std::uint64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFFu;
+// 1.5 * 2^52 (0x4338000000000000): an integer n with |n| < 2^51 added to it
+// gives exactly n modulo 2^32 in the low 32 bits of the significand.
+constexpr double kCellBitsOffset = 6755399441055744.0;
 
 template <typename V>
 struct GradientBatch {
   using Real = typename V::Real;
-  using Index = typename V::Index;
   using Wide = typename V::Wide;
-  using Dot = PickedDot<V, 63>;
+  using Dot = PairPickedDot<V>;
 
   static constexpr std::int32_t kBlockSamples = 64;
 
@@ -43,8 +47,9 @@ struct GradientBatch {
   struct Block {
     alignas(64) double fx[kBlockSamples], fy[kBlockSamples], fz[kBlockSamples];
     alignas(64) double u[kBlockSamples], v[kBlockSamples], w[kBlockSamples];  // the fades
-    alignas(64) double invalid[kBlockSamples];  // lane masks: NaN or outside the domain
-    alignas(64) std::uint32_t xi[kBlockSamples], yi[kBlockSamples], zi[kBlockSamples];
+    alignas(64) double valid[kBlockSamples];  // lane masks: neither NaN nor outside the domain
+    // Each cell plus kCellBitsOffset, as bits: the reduced cell is the low byte.
+    alignas(64) std::uint64_t xcell[kBlockSamples], ycell[kBlockSamples], zcell[kBlockSamples];
     // The picks of the pair reads at AA, BA, AB and BB.
     alignas(64) std::uint64_t picks[4][kBlockSamples];
   };
@@ -60,19 +65,22 @@ struct GradientBatch {
   // Stage 1, one vector at sample s of the block: fractions, reduced cells
   // and the lanes the arithmetic cannot give.
   static void lattice(Block* block, std::int32_t s, Real x, Real y, Real z) {
-    const auto cell = [&](Real c, double* fraction, std::uint32_t* reduced, Real* invalid) {
-      const Real truncated = V::toReal(V::truncate(c));
-      const Real below = (c < 0.0) & Real(1.0);  // 1 where c < 0, else +0
-      const Real index = truncated - below;
+    const auto cell = [&](Real c, double* fraction, std::uint64_t* bits, Real* valid) {
+      // -1 where c < 0, else +0, added rather than 1 subtracted: -0
+      // truncates to -0, and -0 + +0 gives cell +0, so that the fraction of
+      // -0 is -0 - +0 = -0 as in the plain kernel.
+      const Real below = (c < 0.0) & Real(-1.0);
+      const Real index = V::truncateToReal(c) + below;
       V::store(fraction + s, c - index);
-      V::storeIndex(reduced + s, V::truncate(index) & Index(255));
-      *invalid |= truncated == -2147483648.0;
+      V::storeWide(bits + s, V::asWide(index + kCellBitsOffset));
+      // False for NaN, infinities and coordinates outside the domain.
+      *valid &= (c & V::setBits(kMagnitudeBits)) < 2147483648.0;
     };
-    Real invalid = 0.0;
-    cell(x, block->fx, block->xi, &invalid);
-    cell(y, block->fy, block->yi, &invalid);
-    cell(z, block->fz, block->zi, &invalid);
-    V::store(block->invalid + s, invalid);
+    Real valid = V::setBits(~std::uint64_t{0});
+    cell(x, block->fx, block->xcell, &valid);
+    cell(y, block->fy, block->ycell, &valid);
+    cell(z, block->fz, block->zcell, &valid);
+    V::store(block->valid + s, valid);
   }
 
   // Stage 2, one vector at sample s: the fades, which depend on the
@@ -84,21 +92,22 @@ struct GradientBatch {
     V::store(block->w + s, fade(V::load(block->fz + s)));
   }
 
-  // Stage 3, one sample: the hash chain by scalar reads. Each pair read
-  // gives P[n] (low half) and P[n + 1] (high half); the last level reads
+  // Stage 3, one sample: the hash chain by scalar reads, each entry a read
+  // of its own (a load costs less than splitting a wider one), the reduced
+  // y and z cells added once to the tables' addresses. The last level reads
   // the picks of both corners of a pair (the corners at z and z + 1).
   static void hashChain(Block* block, std::int32_t s) {
     // Sums in size_t: no index can wrap, so none needs widening before a read.
-    const std::uint32_t* p = kPermutationPairs.entries;
-    const std::uint64_t* picks = kGradientPairPicks.entries;
-    const std::size_t yi = block->yi[s], zi = block->zi[s];
-    const std::size_t px = p[block->xi[s]];
-    const std::size_t pa = p[(px & 0xFFFFu) + yi];
-    const std::size_t pb = p[(px >> 16) + yi];
-    block->picks[0][s] = picks[(pa & 0xFFFFu) + zi];
-    block->picks[1][s] = picks[(pb & 0xFFFFu) + zi];
-    block->picks[2][s] = picks[(pa >> 16) + zi];
-    block->picks[3][s] = picks[(pb >> 16) + zi];
+    const std::size_t xi = static_cast<std::uint8_t>(block->xcell[s]);
+    const std::uint8_t* p = kPermutationBytes.entries;
+    const std::uint8_t* py = p + static_cast<std::uint8_t>(block->ycell[s]);
+    const std::uint64_t* pz =
+        kGradientPairPicks.entries + static_cast<std::uint8_t>(block->zcell[s]);
+    const std::size_t a = p[xi], b = p[xi + 1];
+    block->picks[0][s] = pz[py[a]];
+    block->picks[1][s] = pz[py[b]];
+    block->picks[2][s] = pz[py[a + 1]];
+    block->picks[3][s] = pz[py[b + 1]];
   }
 
   // Stage 4, one vector at sample s: corner gradients and the
@@ -107,18 +116,17 @@ struct GradientBatch {
     const Real fx = V::load(block.fx + s), fy = V::load(block.fy + s), fz = V::load(block.fz + s);
     const Real u = V::load(block.u + s), v = V::load(block.v + s), w = V::load(block.w + s);
     const Real fx1 = fx - 1.0, fy1 = fy - 1.0, fz1 = fz - 1.0;
-    const Wide sign = kSignBit;
     const Wide aa = V::loadWide(block.picks[0] + s), ba = V::loadWide(block.picks[1] + s);
     const Wide ab = V::loadWide(block.picks[2] + s), bb = V::loadWide(block.picks[3] + s);
 
-    const Real g000 = Dot::template dot<kLowCornerBits>(aa, sign, fx, fy, fz);
-    const Real g100 = Dot::template dot<kLowCornerBits>(ba, sign, fx1, fy, fz);
-    const Real g010 = Dot::template dot<kLowCornerBits>(ab, sign, fx, fy1, fz);
-    const Real g110 = Dot::template dot<kLowCornerBits>(bb, sign, fx1, fy1, fz);
-    const Real g001 = Dot::template dot<kHighCornerBits>(aa, sign, fx, fy, fz1);
-    const Real g101 = Dot::template dot<kHighCornerBits>(ba, sign, fx1, fy, fz1);
-    const Real g011 = Dot::template dot<kHighCornerBits>(ab, sign, fx, fy1, fz1);
-    const Real g111 = Dot::template dot<kHighCornerBits>(bb, sign, fx1, fy1, fz1);
+    const Real g000 = Dot::template dot<kLowCornerBytes>(aa, fx, fy, fz);
+    const Real g100 = Dot::template dot<kLowCornerBytes>(ba, fx1, fy, fz);
+    const Real g010 = Dot::template dot<kLowCornerBytes>(ab, fx, fy1, fz);
+    const Real g110 = Dot::template dot<kLowCornerBytes>(bb, fx1, fy1, fz);
+    const Real g001 = Dot::template dot<kHighCornerBytes>(aa, fx, fy, fz1);
+    const Real g101 = Dot::template dot<kHighCornerBytes>(ba, fx1, fy, fz1);
+    const Real g011 = Dot::template dot<kHighCornerBytes>(ab, fx, fy1, fz1);
+    const Real g111 = Dot::template dot<kHighCornerBytes>(bb, fx1, fy1, fz1);
 
     const Real x00 = lerp(u, g000, g100);
     const Real x10 = lerp(u, g010, g110);
@@ -127,7 +135,7 @@ struct GradientBatch {
     const Real y0 = lerp(v, x00, x10);
     const Real y1 = lerp(v, x01, x11);
     const Real result = lerp(w, y0, y1);
-    return select(V::load(block.invalid + s), V::setBits(kResultNaNBits), result);
+    return select(V::load(block.valid + s), result, V::setBits(kResultNaNBits));
   }
 
   // The vector stages after the first, each a loop of its own.

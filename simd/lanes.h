@@ -16,11 +16,11 @@
 // and static functions: loads and stores of each type, setBits,
 // truncate and toReal, the reinterpretations asReal and asWide or asIndex,
 // selectBySign and selectByBit, and the reductions of a mask (bits, none,
-// all). Double lanes add floorIndex, widen, narrow, gather, firstLane and
-// loadRepeated; float lanes add the double-precision steps of the simplex
-// kernel (loadRounded, storeWidened, mulInDouble, addInDoubleAt). Shifts by
-// a constant are shiftLeft<k> and shiftRight<k>. A scalar converts to a vector
-// of it in every lane, so 1.0 - f reads as it does for doubles.
+// all). Double lanes add floorIndex, truncateToReal, widen, narrow, gather,
+// firstLane, loadRepeated, storeWide and byteToTop; float lanes add the double-precision steps of
+// the simplex kernel (loadRounded, storeWidened, mulInDouble, addInDoubleAt). Shifts by a constant
+// are shiftLeft<k> and shiftRight<k>. A scalar converts to a vector of it in every lane, so 1.0 - f
+// reads as it does for doubles.
 //
 // Each operator is one rounded IEEE 754 operation on every lane, as the
 // plain kernels do it, and C++ evaluates an expression of operators in the
@@ -91,6 +91,20 @@ Lanes<Ops> bitToTop(Lanes<Ops> a) {
     return a;
   } else {
     return shiftLeft<kTop - kBit>(a);
+  }
+}
+
+// Byte kByte of 64-bit integer lanes moved to their top byte, the other
+// bytes cleared: a shift, and an and unless the byte was the lowest.
+template <int kByte, class Ops>
+Lanes<Ops> byteToTopByShift(Lanes<Ops> a) {
+  static_assert(0 <= kByte && kByte < 8, "a 64-bit lane has eight bytes");
+  if constexpr (kByte == 0) {
+    return shiftLeft<56>(a);
+  } else if constexpr (kByte == 7) {
+    return a & Lanes<Ops>(0xFF00000000000000u);
+  } else {
+    return shiftLeft<56 - 8 * kByte>(a) & Lanes<Ops>(0xFF00000000000000u);
   }
 }
 

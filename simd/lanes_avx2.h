@@ -117,6 +117,17 @@ struct I64x4Ops {
   }
 };
 
+// The byte shuffle's order, for a 128-bit lane, that moves byte kByte of
+// each 64-bit lane to its top byte and clears the others (an order byte
+// with its top bit set clears).
+template <int kByte>
+__m128i byteToTopOrder() {
+  static_assert(0 <= kByte && kByte < 8, "a 64-bit lane has eight bytes");
+  constexpr std::uint64_t kLow = 0x0080808080808080u | (std::uint64_t{kByte} << 56);
+  constexpr std::uint64_t kHigh = kLow + (std::uint64_t{8} << 56);
+  return _mm_set_epi64x(static_cast<long long>(kHigh), static_cast<long long>(kLow));
+}
+
 struct Double4 {
   static constexpr int kLanes = 4;
   using Real = Lanes<F64x4Ops>;
@@ -133,9 +144,16 @@ struct Double4 {
   static Wide loadWide(const std::uint64_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   }
+  static void storeWide(std::uint64_t* p, Wide v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v.r);
+  }
 
   static Index truncate(Real v) { return _mm256_cvttpd_epi32(v.r); }
   static Real toReal(Index i) { return _mm256_cvtepi32_pd(i.r); }
+  // Toward zero, in the double lanes: exact for every double.
+  static Real truncateToReal(Real v) {
+    return _mm256_round_pd(v.r, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  }
   // The floor as the plain kernel's cubeCoordinate gives it: the truncation,
   // less one where it lies above.
   static Index floorIndex(Real s) {
@@ -165,6 +183,12 @@ struct Double4 {
   template <int kBit>
   static Real selectByBit(Wide bits, Real yes, Real no) {
     return selectBySign(bitToTop<kBit, 63>(bits), yes, no);
+  }
+  // Byte kByte of each 64-bit lane in its top byte, the other bytes cleared:
+  // one byte shuffle.
+  template <int kByte>
+  static Wide byteToTop(Wide bits) {
+    return _mm256_shuffle_epi8(bits.r, _mm256_broadcastsi128_si256(byteToTopOrder<kByte>()));
   }
   static int bits(Real mask) { return _mm256_movemask_pd(mask.r); }  // lane j in bit j
   static bool none(Real mask) { return bits(mask) == 0; }

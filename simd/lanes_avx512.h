@@ -170,9 +170,14 @@ struct Double8 {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v.r);
   }
   static Wide loadWide(const std::uint64_t* p) { return _mm512_loadu_si512(p); }
+  static void storeWide(std::uint64_t* p, Wide v) { _mm512_storeu_si512(p, v.r); }
 
   static Index truncate(Real v) { return _mm512_cvttpd_epi32(v.r); }
   static Real toReal(Index i) { return _mm512_cvtepi32_pd(i.r); }
+  // Toward zero, in the double lanes: exact for every double.
+  static Real truncateToReal(Real v) {
+    return _mm512_roundscale_pd(v.r, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  }
   // The floor as the plain kernel's cubeCoordinate gives it: the truncation,
   // less one where it lies above.
   static Index floorIndex(Real s) {
@@ -198,6 +203,12 @@ struct Double8 {
   static Real selectByBit(Wide bits, Real yes, Real no) {
     const __m512i bit = _mm512_set1_epi64(static_cast<long long>(1ull << kBit));
     return _mm512_mask_blend_pd(_mm512_test_epi64_mask(bits.r, bit), no.r, yes.r);
+  }
+  // Byte kByte of each 64-bit lane in its top byte, the other bytes cleared:
+  // one byte shuffle.
+  template <int kByte>
+  static Wide byteToTop(Wide bits) {
+    return _mm512_shuffle_epi8(bits.r, _mm512_broadcast_i32x4(avx2::byteToTopOrder<kByte>()));
   }
   static int bits(Real mask) { return F64x8Ops::maskBits(mask.r); }  // lane j in bit j
   static bool none(Real mask) { return bits(mask) == 0; }

@@ -251,10 +251,18 @@ struct Double4 {
   static Wide loadWide(const std::uint64_t* p) {
     return Wide::Register{vld1q_u64(p), vld1q_u64(p + 2)};
   }
+  static void storeWide(std::uint64_t* p, Wide v) {
+    vst1q_u64(p, v.r.low);
+    vst1q_u64(p + 2, v.r.high);
+  }
 
   static Index truncate(Real v) { return vcombine_u32(truncate2(v.r.low), truncate2(v.r.high)); }
   static Real toReal(Index i) {
     return Real::Register{toReal2(vget_low_u32(i.r)), toReal2(vget_high_u32(i.r))};
+  }
+  // Toward zero, in the double lanes: exact for every double.
+  static Real truncateToReal(Real v) {
+    return Real::Register{vrndq_f64(v.r.low), vrndq_f64(v.r.high)};
   }
   // The floor as the plain kernel's cubeCoordinate gives it: the truncation,
   // less one where it lies above.
@@ -288,6 +296,11 @@ struct Double4 {
   template <int kBit>
   static Real selectByBit(Wide bits, Real yes, Real no) {
     return selectBySign(bitToTop<kBit, 63>(bits), yes, no);
+  }
+  // Byte kByte of each 64-bit lane in its top byte, the other bytes cleared.
+  template <int kByte>
+  static Wide byteToTop(Wide bits) {
+    return byteToTopByShift<kByte>(bits);
   }
   static int bits(Real mask) { return maskBits2(mask.r.low) | (maskBits2(mask.r.high) << 2); }
   static bool none(Real mask) { return bits(mask) == 0; }

@@ -222,6 +222,10 @@ struct Double4 {
     return Wide::Register{_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2))};
   }
+  static void storeWide(std::uint64_t* p, Wide v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v.r.low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2), v.r.high);
+  }
 
   static Index truncate(Real v) {
     return _mm_unpacklo_epi64(_mm_cvttpd_epi32(v.r.low), _mm_cvttpd_epi32(v.r.high));
@@ -229,6 +233,10 @@ struct Double4 {
   static Real toReal(Index i) {
     return Real::Register{_mm_cvtepi32_pd(i.r), _mm_cvtepi32_pd(_mm_srli_si128(i.r, 8))};
   }
+  // Toward zero, in the double lanes, by way of 32-bit integers (SSE2 has no
+  // rounding to an integral double): exact where the truncation fits 32
+  // bits, -2^31 elsewhere and for NaN.
+  static Real truncateToReal(Real v) { return toReal(truncate(v)); }
   // The floor as the plain kernel's cubeCoordinate gives it: the truncation,
   // less one where it lies above.
   static Index floorIndex(Real s) {
@@ -268,6 +276,11 @@ struct Double4 {
   template <int kBit>
   static Real selectByBit(Wide bits, Real yes, Real no) {
     return selectBySign(bitToTop<kBit, 63>(bits), yes, no);
+  }
+  // Byte kByte of each 64-bit lane in its top byte, the other bytes cleared.
+  template <int kByte>
+  static Wide byteToTop(Wide bits) {
+    return byteToTopByShift<kByte>(bits);
   }
   static int bits(Real mask) {  // lane j in bit j
     return _mm_movemask_pd(mask.r.low) | (_mm_movemask_pd(mask.r.high) << 2);
