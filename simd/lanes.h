@@ -17,10 +17,10 @@
 // truncate and toReal, the reinterpretations asReal and asWide or asIndex,
 // selectBySign and selectByBit, and the reductions of a mask (bits, none,
 // all). Double lanes add floorIndex, truncateToReal, widen, narrow, gather,
-// firstLane, loadRepeated, storeWide and byteToTop; float lanes add the double-precision steps of
-// the simplex kernel (loadRounded, storeWidened, mulInDouble, addInDoubleAt). Shifts by a constant
-// are shiftLeft<k> and shiftRight<k>. A scalar converts to a vector of it in every lane, so 1.0 - f
-// reads as it does for doubles.
+// firstLane, loadRepeated, storeWide, prefetch and byteToTop; float lanes add the double-precision
+// steps of the simplex kernel (loadRounded, storeWidened, mulInDouble, addInDoubleAt). Shifts by a
+// constant are shiftLeft<k> and shiftRight<k>. A scalar converts to a vector of it in every lane,
+// so 1.0 - f reads as it does for doubles.
 //
 // Each operator is one rounded IEEE 754 operation on every lane, as the
 // plain kernels do it, and C++ evaluates an expression of operators in the

@@ -158,6 +158,11 @@ struct Double8 {
 
   static Real load(const double* p) { return _mm512_loadu_pd(p); }
   static void store(double* p, Real v) { _mm512_storeu_pd(p, v.r); }
+  // A hint to bring the cache line at an address in; no fault for any
+  // address, inside an array or beyond its end.
+  static void prefetch(std::uintptr_t address) {
+    _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0);
+  }
   static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
   static Index loadIndex(const std::uint32_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));

@@ -243,6 +243,16 @@ struct Double4 {
     vst1q_f64(p, v.r.low);
     vst1q_f64(p + 2, v.r.high);
   }
+  // A hint to bring the cache line at an address in; no fault for any
+  // address, inside an array or beyond its end. Left out where the compiler
+  // has no builtin for it.
+  static void prefetch(std::uintptr_t address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(reinterpret_cast<const void*>(address));
+#else
+    (void)address;
+#endif
+  }
   static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
   static Index loadIndex(const std::uint32_t* p) { return vld1q_u32(p); }
   // An aligned run of one repeated value, in one load whatever the layout.

@@ -213,6 +213,11 @@ struct Double4 {
     _mm_storeu_pd(p, v.r.low);
     _mm_storeu_pd(p + 2, v.r.high);
   }
+  // A hint to bring the cache line at an address in; no fault for any
+  // address, inside an array or beyond its end.
+  static void prefetch(std::uintptr_t address) {
+    _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0);
+  }
   static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
   static Index loadIndex(const std::uint32_t* p) { return I32x4Ops::load(p); }
   // An aligned run of one repeated value, in one load whatever the layout.
