@@ -1,5 +1,5 @@
-// The gradient picks of gradnoise's corner pairs as table data, one flag to
-// a byte.
+// The gradient picks of gradnoise's corners as table data: pairs of
+// corners one flag to a byte, and single hashes as bits of a word.
 //
 // kGradientPairPicks.entries[n] holds the picks (gradient_picks.h) of
 // kPermutation[n] and of kPermutation[n + 1], the corners at z and at z + 1
@@ -55,6 +55,33 @@ constexpr GradientPairPicks pairPicks() {
 }
 
 constexpr GradientPairPicks kGradientPairPicks = pairPicks();
+
+// kHashPickWords.words[n] holds the picks of hash n (only its low four
+// bits count) as bits of a 16-bit word at kWordBits, for n from 0 to 31: a
+// one-register table for lanes that look the last level of the chain up in
+// registers, which then test each bit into a mask register.
+struct PickBitsOfWord {
+  int negateA, negateB, aIsY, bIsZ;
+};
+constexpr PickBitsOfWord kWordBits = {0, 1, 2, 3};
+
+struct HashPickWords {
+  alignas(64) std::uint16_t words[32];
+};
+
+constexpr HashPickWords hashPickWords() {
+  HashPickWords table{};
+  for (unsigned n = 0; n < 32; ++n) {
+    const GradientPick pick = gradientPick(n);
+    const auto bit = [](bool set, int at) { return set ? 1u << at : 0u; };
+    table.words[n] = static_cast<std::uint16_t>(
+        bit(pick.negateA, kWordBits.negateA) | bit(pick.negateB, kWordBits.negateB) |
+        bit(pick.aIsY, kWordBits.aIsY) | bit(pick.bIsZ, kWordBits.bIsZ));
+  }
+  return table;
+}
+
+constexpr HashPickWords kHashPickWords = hashPickWords();
 
 // gradientDot as a + b over double lanes V whose 64-bit lanes hold pair
 // picks, for the corner whose flags lie at kAt.

@@ -127,6 +127,13 @@ struct I32x16Ops {
   }
 };
 
+struct I16x32Ops {
+  using Register = __m512i;
+  using Scalar = std::uint16_t;
+  static Register set(std::uint16_t v) { return _mm512_set1_epi16(static_cast<short>(v)); }
+  static Register add(Register a, Register b) { return _mm512_add_epi16(a, b); }
+};
+
 struct I64x8Ops {
   using Register = __m512i;
   using Scalar = std::uint64_t;
@@ -218,6 +225,59 @@ struct Double8 {
   static int bits(Real mask) { return F64x8Ops::maskBits(mask.r); }  // lane j in bit j
   static bool none(Real mask) { return bits(mask) == 0; }
   static bool all(Real mask) { return bits(mask) == 0xFF; }
+
+  // Lane masks in a mask register: a test of one bit of the 16-bit integers
+  // of the lanes at p, a blend and a negation (the sign bit flipped) by one.
+  using Mask = __mmask8;
+  template <int kBit>
+  static Mask testWordBit(const std::uint16_t* p) {
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_test_epi16_mask(words, _mm_set1_epi16(static_cast<short>(1 << kBit)));
+  }
+  static Real selectWhere(Mask set, Real yes, Real no) {
+    return _mm512_mask_blend_pd(set, no.r, yes.r);
+  }
+  static Real negateWhere(Mask set, Real v) {
+    return _mm512_mask_xor_pd(v.r, set, v.r, _mm512_set1_pd(-0.0));
+  }
+  // The low 16 bits of each 64-bit lane, stored.
+  static void storeLowWords(std::uint16_t* p, Wide w) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm512_cvtepi64_epi16(w.r));
+  }
+
+  // Tables looked up in registers over 32 lanes of 16-bit integers (Words),
+  // with + (modulo 2^16).
+  static constexpr bool kLooksUpTables = true;
+  static constexpr int kWordLanes = 32;
+  using Words = Lanes<I16x32Ops>;
+  static Words loadWords(const std::uint16_t* p) { return _mm512_loadu_si512(p); }
+  static void storeWords(std::uint16_t* p, Words v) { _mm512_storeu_si512(p, v.r); }
+  // 256 16-bit entries in eight registers; entry n & 255 of each lane, by
+  // four two-register permutes (vpermt2w reads bits 0 to 5 of n) and three
+  // blends by bits 6 and 7.
+  struct Table256 {
+    __m512i part[8];
+  };
+  static Table256 loadTable256(const std::uint16_t* entries) {
+    Table256 t;
+    for (int r = 0; r < 8; ++r) t.part[r] = _mm512_loadu_si512(entries + 32 * r);
+    return t;
+  }
+  static Words lookup256(const Table256& t, Words n) {
+    const __m512i p0 = _mm512_permutex2var_epi16(t.part[0], n.r, t.part[1]);
+    const __m512i p1 = _mm512_permutex2var_epi16(t.part[2], n.r, t.part[3]);
+    const __m512i p2 = _mm512_permutex2var_epi16(t.part[4], n.r, t.part[5]);
+    const __m512i p3 = _mm512_permutex2var_epi16(t.part[6], n.r, t.part[7]);
+    const __mmask32 bit6 = _mm512_test_epi16_mask(n.r, _mm512_set1_epi16(0x40));
+    const __mmask32 bit7 = _mm512_test_epi16_mask(n.r, _mm512_set1_epi16(0x80));
+    const __m512i low = _mm512_mask_blend_epi16(bit6, p0, p1);
+    const __m512i high = _mm512_mask_blend_epi16(bit6, p2, p3);
+    return _mm512_mask_blend_epi16(bit7, low, high);
+  }
+  // 32 16-bit entries in one register; entry n & 31 of each lane.
+  using Table32 = __m512i;
+  static Table32 loadTable32(const std::uint16_t* entries) { return _mm512_loadu_si512(entries); }
+  static Words lookup32(Table32 t, Words n) { return _mm512_permutexvar_epi16(n.r, t); }
 };
 
 struct Float16 {
