@@ -12,7 +12,7 @@
 //     radius contributes +0 by a mask;
 //   - the hash chain by scalar table reads, which cost less than gathers
 //     and overlap with the vector arithmetic of earlier samples; lanes that
-//     look up a table in registers take the x level of corners 1 and 2
+//     look up a table in registers take the x level of all four corners
 //     there instead (see xLevelInLanes);
 //   - every NaN result, from a NaN coordinate or from infinities, becomes
 //     the plain kernel's one NaN by a final blend.
@@ -71,9 +71,7 @@ struct SimplexBatch {
     alignas(64) std::uint64_t ys[kBlockSamples];
     // With the x level in the lanes: the two reads apart, and for corners
     // 1 and 2 the mask of the lanes that take the read at z + 1 (shift1
-    // and shift2 are then 0 or 16, the half of that read). picks[0] and
-    // picks[3] hold the x-level indices of corners 0 and 3 until the
-    // scalar reads replace them by their picks.
+    // and shift2 are then 0 or 16, the half of that read).
     alignas(64) std::uint32_t yLow[kBlockSamples], yHigh[kBlockSamples];
     alignas(64) std::uint32_t upper1[kBlockSamples], upper2[kBlockSamples];
     // The coordinates rounded to single and their cells, between the
@@ -214,12 +212,8 @@ struct SimplexBatch {
   // wrap, so none needs widening before a read. The z and y levels
   // (yLevels) run beside the corner offsets of stage 4, whose conversions
   // leave the scalar ports free; the x level (xLevel) runs ahead of the
-  // blends, or, with sixteen lanes, beside the weights of stage 5: a blend
-  // of sixteen samples has too little vector work to run beside sixteen
-  // samples' reads (measured: 5 % faster there, 2 to 4 % slower with eight
-  // lanes). Each half of the chain is shorter than the whole, so more
+  // blends. Each half of the chain is shorter than the whole, so more
   // samples' reads are in flight at once.
-  static constexpr bool kXLevelBesideWeights = V::kLanes >= 16;
   static void yLevels(Block* block, std::int32_t s) {
     const std::uint32_t* p = kPermutationPairs.entries;
     const std::size_t jj = block->jj[s];
@@ -234,13 +228,7 @@ struct SimplexBatch {
     }
   }
   static void hashChain(Block* block, std::int32_t s) {
-    if constexpr (kXLevelInLanes) {
-      const std::uint32_t* picks = kGradientPicks.entries;
-      block->picks[0][s] = picks[block->picks[0][s]];
-      block->picks[3][s] = picks[block->picks[3][s]];
-    } else if constexpr (!kXLevelBesideWeights) {
-      xLevel(block, s);
-    }
+    if constexpr (!kXLevelInLanes) xLevel(block, s);
   }
   static void xLevel(Block* block, std::int32_t s) {
     const std::uint32_t* picks = kGradientPicks.entries;
@@ -253,19 +241,18 @@ struct SimplexBatch {
   }
 
   // The x level with lanes that look up a table in registers, one vector
-  // at sample s, after its y levels: corners 1 and 2 take their picks from
+  // at sample s, after its y levels: every corner takes its picks from
   // the table of kPickNibbles in registers (bits of the index above the
-  // eighth are ignored there, so the y-level half needs no mask); corners
-  // 0 and 3, whose indices cost the scalar reads least, get their indices
-  // for the reads of hashChain. Half and half keeps both the vector
-  // permutes, which share one port, and the scalar reads below their
-  // bounds; it ran a little faster than all four corners either way.
+  // eighth are ignored there, so the y-level halves need no mask). Where
+  // permutes are cheap (one micro-op, two a cycle: AMD Zen 5) this costs less
+  // than the scalar reads of corners 0 and 3, which ran beside lookups of
+  // corners 1 and 2 alone where a permute took two micro-ops (Zen 3).
   static void xLevelInLanes(Block* block, std::int32_t s) {
     const Index ii = V::loadIndex(block->ii + s);
     const Index yLow = V::loadIndex(block->yLow + s), yHigh = V::loadIndex(block->yHigh + s);
-    V::storeIndex(block->picks[0] + s, ii + (yLow & Index(0xFFFF)));
-    V::storeIndex(block->picks[3] + s, ii + 1 + shiftRight<16>(yHigh));
     const auto table = V::loadNibbleTable(kPickNibbles.words);
+    V::storeIndex(block->picks[0] + s, V::lookupNibble(table, ii + yLow));
+    V::storeIndex(block->picks[3] + s, V::lookupNibble(table, ii + 1 + shiftRight<16>(yHigh)));
     const auto lookUp = [&](const std::uint32_t* base, const std::uint32_t* shift,
                             const std::uint32_t* upper) {
       const Real upperLanes = V::asReal(V::loadIndex(upper + s));
@@ -283,8 +270,7 @@ struct SimplexBatch {
     const Index sign = kSignBit;
     const auto contribution = [&](auto corner) {
       constexpr int n = decltype(corner)::value;
-      constexpr bool kFromRegisters = kXLevelInLanes && (n == 1 || n == 2);
-      constexpr const PickBits& kBits = kFromRegisters ? kNibbleBits : kCornerBits;
+      constexpr const PickBits& kBits = kXLevelInLanes ? kNibbleBits : kCornerBits;
       const Real g =
           Dot::template dot<kBits>(V::loadIndex(block.picks[n] + s), sign, V::load(block.dx[n] + s),
                                    V::load(block.dy[n] + s), V::load(block.dz[n] + s));
@@ -318,12 +304,7 @@ struct SimplexBatch {
       }
     }
     if constexpr (kXLevelInLanes) xLevelInLanes(block, samples - V::kLanes);
-    for (std::int32_t s = 0; s < samples; s += V::kLanes) {
-      weights(block, s);
-      if constexpr (kXLevelBesideWeights) {
-        for (std::int32_t h = s; h < s + V::kLanes; ++h) xLevel(block, h);
-      }
-    }
+    for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
   }
 
   // The block runner's view of this kernel.
