@@ -214,17 +214,27 @@ struct SimplexBatch {
   // leave the scalar ports free; the x level (xLevel) runs ahead of the
   // blends. Each half of the chain is shorter than the whole, so more
   // samples' reads are in flight at once.
+  //
+  // yLevels takes the samples of one vector at sample s. Unrolled in full,
+  // GCC would assemble each vector of results from its lanes, two
+  // micro-ops a lane, in place of the plain stores (measured: 11 % slower
+  // with sixteen lanes, 2 % with eight); four at a time it keeps them.
   static void yLevels(Block* block, std::int32_t s) {
     const std::uint32_t* p = kPermutationPairs.entries;
-    const std::size_t jj = block->jj[s];
-    const std::size_t pz = p[block->kk[s]];
-    const std::uint64_t y0 = p[jj + (pz & 0xFFFFu)];  // (b, c) = (0, 0), (1, 0)
-    const std::uint64_t y1 = p[jj + (pz >> 16)];      // (0, 1), (1, 1)
-    if constexpr (kXLevelInLanes) {
-      block->yLow[s] = static_cast<std::uint32_t>(y0);
-      block->yHigh[s] = static_cast<std::uint32_t>(y1);
-    } else {
-      block->ys[s] = y0 | (y1 << 32);
+#if defined(__GNUC__)
+#pragma GCC unroll 4
+#endif
+    for (std::int32_t h = s; h < s + V::kLanes; ++h) {
+      const std::size_t jj = block->jj[h];
+      const std::size_t pz = p[block->kk[h]];
+      const std::uint64_t y0 = p[jj + (pz & 0xFFFFu)];  // (b, c) = (0, 0), (1, 0)
+      const std::uint64_t y1 = p[jj + (pz >> 16)];      // (0, 1), (1, 1)
+      if constexpr (kXLevelInLanes) {
+        block->yLow[h] = static_cast<std::uint32_t>(y0);
+        block->yHigh[h] = static_cast<std::uint32_t>(y1);
+      } else {
+        block->ys[h] = y0 | (y1 << 32);
+      }
     }
   }
   static void hashChain(Block* block, std::int32_t s) {
@@ -298,7 +308,7 @@ struct SimplexBatch {
     // leave the permutes' port free.
     for (std::int32_t s = 0; s < samples; s += V::kLanes) {
       cornerOffsets(block, s);
-      for (std::int32_t h = s; h < s + V::kLanes; ++h) yLevels(block, h);
+      yLevels(block, s);
       if constexpr (kXLevelInLanes) {
         if (s >= V::kLanes) xLevelInLanes(block, s - V::kLanes);
       }
