@@ -37,12 +37,18 @@ namespace {
 constexpr std::uint32_t kSignBit = 0x80000000u;
 
 // Lanes that look up a table of four-bit entries in registers
-// (kLooksUpNibbles).
+// (kLooksUpNibbles), and lanes that look up tables of one-bit entries
+// (kLooksUpBits).
 template <typename W, typename = void>
 struct LooksUpNibbles : std::false_type {};
 template <typename W>
 struct LooksUpNibbles<W, std::void_t<decltype(W::kLooksUpNibbles)>>
     : std::bool_constant<W::kLooksUpNibbles> {};
+template <typename W, typename = void>
+struct LooksUpBits : std::false_type {};
+template <typename W>
+struct LooksUpBits<W, std::void_t<decltype(W::kLooksUpBits)>>
+    : std::bool_constant<W::kLooksUpBits> {};
 
 template <typename V>
 struct SimplexBatch {
@@ -52,7 +58,12 @@ struct SimplexBatch {
 
   static constexpr std::int32_t kBlockSamples = 64;
   static constexpr int kCorners = 4;
-  static constexpr bool kXLevelInLanes = LooksUpNibbles<V>::value;
+  // The x level in the lanes: by the table of four-bit picks, or, where
+  // the lanes look up one-bit tables, by one table per field of the picks,
+  // whose reads give the fields where the gradient's selections read them;
+  // the x level then forms each corner's gradientDot itself.
+  static constexpr bool kDotsInXLevel = LooksUpBits<V>::value;
+  static constexpr bool kXLevelInLanes = LooksUpNibbles<V>::value || kDotsInXLevel;
 
   // What the stages pass on, per sample of a block.
   struct Block {
@@ -67,6 +78,8 @@ struct SimplexBatch {
     alignas(64) std::uint32_t base1[kBlockSamples], shift1[kBlockSamples];
     alignas(64) std::uint32_t base2[kBlockSamples], shift2[kBlockSamples];
     alignas(64) std::uint32_t picks[kCorners][kBlockSamples];
+    // With the dots in the x level: each corner's gradientDot.
+    alignas(64) float dots[kCorners][kBlockSamples];
     // The two y-level pair reads side by side (see yLevels).
     alignas(64) std::uint64_t ys[kBlockSamples];
     // With the x level in the lanes: the two reads apart, and for corners
@@ -251,27 +264,45 @@ struct SimplexBatch {
   }
 
   // The x level with lanes that look up a table in registers, one vector
-  // at sample s, after its y levels: every corner takes its picks from
-  // the table of kPickNibbles in registers (bits of the index above the
-  // eighth are ignored there, so the y-level halves need no mask). Where
-  // permutes are cheap (one micro-op, two a cycle: AMD Zen 5) this costs less
-  // than the scalar reads of corners 0 and 3, which ran beside lookups of
-  // corners 1 and 2 alone where a permute took two micro-ops (Zen 3).
+  // at sample s, after its y levels and corner offsets: every corner looks
+  // its picks up in registers (bits of the index above the eighth are
+  // ignored there, so the y-level halves need no mask), and either stores
+  // them for the blends or, with one-bit tables, forms its gradientDot.
+  // Where permutes are cheap (one micro-op, two a cycle: AMD Zen 5) this
+  // costs less than the scalar reads of corners 0 and 3, which ran beside
+  // lookups of corners 1 and 2 alone where a permute took two micro-ops
+  // (Zen 3).
   static void xLevelInLanes(Block* block, std::int32_t s) {
     const Index ii = V::loadIndex(block->ii + s);
     const Index yLow = V::loadIndex(block->yLow + s), yHigh = V::loadIndex(block->yHigh + s);
-    const auto table = V::loadNibbleTable(kPickNibbles.words);
-    V::storeIndex(block->picks[0] + s, V::lookupNibble(table, ii + yLow));
-    V::storeIndex(block->picks[3] + s, V::lookupNibble(table, ii + 1 + shiftRight<16>(yHigh)));
-    const auto lookUp = [&](const std::uint32_t* base, const std::uint32_t* shift,
-                            const std::uint32_t* upper) {
+    const auto index = [&](const std::uint32_t* base, const std::uint32_t* shift,
+                           const std::uint32_t* upper) {
       const Real upperLanes = V::asReal(V::loadIndex(upper + s));
       const Index pair = V::asIndex(select(upperLanes, V::asReal(yHigh), V::asReal(yLow)));
-      const Index half = V::shiftRightBy(pair, V::loadIndex(shift + s));
-      return V::lookupNibble(table, V::loadIndex(base + s) + half);
+      return V::loadIndex(base + s) + V::shiftRightBy(pair, V::loadIndex(shift + s));
     };
-    V::storeIndex(block->picks[1] + s, lookUp(block->base1, block->shift1, block->upper1));
-    V::storeIndex(block->picks[2] + s, lookUp(block->base2, block->shift2, block->upper2));
+    const Index indices[kCorners] = {ii + yLow, index(block->base1, block->shift1, block->upper1),
+                                     index(block->base2, block->shift2, block->upper2),
+                                     ii + 1 + shiftRight<16>(yHigh)};
+    if constexpr (kDotsInXLevel) {
+      const Index sign = kSignBit;
+      const PickPlanes& planes = kPickPlanes;
+      for (int n = 0; n < kCorners; ++n) {
+        const auto at = V::bitAt(indices[n]);
+        const Real x = V::load(block->dx[n] + s), y = V::load(block->dy[n] + s),
+                   z = V::load(block->dz[n] + s);
+        const Real a = V::selectBySign(V::lookupBit(planes.aIsY, at), y, x) ^
+                       V::asReal(V::lookupBit(planes.negateA, at) & sign);
+        const Real b = V::selectBySign(V::lookupBit(planes.bIsZ, at), z, y) ^
+                       V::asReal(V::lookupBit(planes.negateB, at) & sign);
+        V::store(block->dots[n] + s, a + b);
+      }
+    } else {
+      const auto table = V::loadNibbleTable(kPickNibbles.words);
+      for (int n = 0; n < kCorners; ++n) {
+        V::storeIndex(block->picks[n] + s, V::lookupNibble(table, indices[n]));
+      }
+    }
   }
 
   // Stage 7, one vector at sample s: the four contributions, their sum and
@@ -280,10 +311,15 @@ struct SimplexBatch {
     const Index sign = kSignBit;
     const auto contribution = [&](auto corner) {
       constexpr int n = decltype(corner)::value;
-      constexpr const PickBits& kBits = kXLevelInLanes ? kNibbleBits : kCornerBits;
-      const Real g =
-          Dot::template dot<kBits>(V::loadIndex(block.picks[n] + s), sign, V::load(block.dx[n] + s),
-                                   V::load(block.dy[n] + s), V::load(block.dz[n] + s));
+      Real g;
+      if constexpr (kDotsInXLevel) {
+        g = V::load(block.dots[n] + s);
+      } else {
+        constexpr const PickBits& kBits = kXLevelInLanes ? kNibbleBits : kCornerBits;
+        g = Dot::template dot<kBits>(V::loadIndex(block.picks[n] + s), sign,
+                                     V::load(block.dx[n] + s), V::load(block.dy[n] + s),
+                                     V::load(block.dz[n] + s));
+      }
       // +0 where tc < 0.
       return V::load(block.counts[n] + s) & (V::load(block.weight[n] + s) * g);
     };
@@ -303,17 +339,25 @@ struct SimplexBatch {
   static void laterStages(Block* block, std::int32_t samples) {
     for (std::int32_t s = 0; s < samples; s += V::kLanes) unskew(block, s);
     for (std::int32_t s = 0; s < samples; s += V::kLanes) choice(block, s);
-    // With the x level in the lanes its vector work runs one vector behind
-    // the y levels, beside the conversions of the corner offsets, which
-    // leave the permutes' port free.
+    // With the x level in the lanes its vector work runs kXLevelLag samples
+    // behind the y levels, beside the conversions of the corner offsets,
+    // which leave the permutes' pipes free. The lag is one vector of sixteen
+    // lanes, two of eight (measured against one vector: 3 % faster with
+    // eight lanes, 2 % slower with sixteen at two).
+    constexpr std::int32_t kXLevelLag = 16;
     for (std::int32_t s = 0; s < samples; s += V::kLanes) {
       cornerOffsets(block, s);
       yLevels(block, s);
       if constexpr (kXLevelInLanes) {
-        if (s >= V::kLanes) xLevelInLanes(block, s - V::kLanes);
+        if (s >= kXLevelLag) xLevelInLanes(block, s - kXLevelLag);
       }
     }
-    if constexpr (kXLevelInLanes) xLevelInLanes(block, samples - V::kLanes);
+    if constexpr (kXLevelInLanes) {
+      for (std::int32_t s = samples > kXLevelLag ? samples - kXLevelLag : 0; s < samples;
+           s += V::kLanes) {
+        xLevelInLanes(block, s);
+      }
+    }
     for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
   }
 
