@@ -61,9 +61,10 @@ struct SimplexBatch {
   // The x level in the lanes: by the table of four-bit picks, or, where
   // the lanes look up one-bit tables, by one table per field of the picks,
   // whose reads give the fields where the gradient's selections read them;
-  // the x level then forms each corner's gradientDot itself.
-  static constexpr bool kDotsInXLevel = LooksUpBits<V>::value;
-  static constexpr bool kXLevelInLanes = LooksUpNibbles<V>::value || kDotsInXLevel;
+  // the x level then forms each corner's whole contribution itself, and
+  // the weights have no stage of their own.
+  static constexpr bool kContributionsInXLevel = LooksUpBits<V>::value;
+  static constexpr bool kXLevelInLanes = LooksUpNibbles<V>::value || kContributionsInXLevel;
 
   // What the stages pass on, per sample of a block.
   struct Block {
@@ -78,8 +79,8 @@ struct SimplexBatch {
     alignas(64) std::uint32_t base1[kBlockSamples], shift1[kBlockSamples];
     alignas(64) std::uint32_t base2[kBlockSamples], shift2[kBlockSamples];
     alignas(64) std::uint32_t picks[kCorners][kBlockSamples];
-    // With the dots in the x level: each corner's gradientDot.
-    alignas(64) float dots[kCorners][kBlockSamples];
+    // With the contributions in the x level: each corner's.
+    alignas(64) float contributions[kCorners][kBlockSamples];
     // The two y-level pair reads side by side (see yLevels).
     alignas(64) std::uint64_t ys[kBlockSamples];
     // With the x level in the lanes: the two reads apart, and for corners
@@ -122,16 +123,26 @@ struct SimplexBatch {
     return c;
   }
 
-  // One corner's tc^4 and whether it counts, into the block, from its
-  // offsets there.
-  static void corner(Block* block, int n, std::int32_t s) {
-    const Real dx = V::load(block->dx[n] + s), dy = V::load(block->dy[n] + s),
-               dz = V::load(block->dz[n] + s);
+  // One corner's tc^4 and where it counts (tc >= 0 or NaN), as a lane
+  // mask, from its offsets.
+  struct Radius {
+    Real weight, counts;
+  };
+  static Radius radius(Real dx, Real dy, Real dz) {
     const Real tc = kRadiusSquared - dx * dx - dy * dy - dz * dz;
     Real q = tc * tc;
     q = q * q;
-    V::store(block->weight[n] + s, q);
-    V::store(block->counts[n] + s, ~(tc < 0.0f));  // NaN counts
+    return {q, ~(tc < 0.0f)};  // NaN counts
+  }
+  // The contribution of a corner of gradientDot g: +0 where tc < 0.
+  static Real contribution(const Radius& r, Real g) { return r.counts & (r.weight * g); }
+
+  // One corner's radius, into the block, from its offsets there.
+  static void corner(Block* block, int n, std::int32_t s) {
+    const Radius r =
+        radius(V::load(block->dx[n] + s), V::load(block->dy[n] + s), V::load(block->dz[n] + s));
+    V::store(block->weight[n] + s, r.weight);
+    V::store(block->counts[n] + s, r.counts);
   }
 
   // Stage 1, one vector at sample s of the block: the coordinates rounded
@@ -284,7 +295,7 @@ struct SimplexBatch {
     const Index indices[kCorners] = {ii + yLow, index(block->base1, block->shift1, block->upper1),
                                      index(block->base2, block->shift2, block->upper2),
                                      ii + 1 + shiftRight<16>(yHigh)};
-    if constexpr (kDotsInXLevel) {
+    if constexpr (kContributionsInXLevel) {
       const Index sign = kSignBit;
       const PickPlanes& planes = kPickPlanes;
       for (int n = 0; n < kCorners; ++n) {
@@ -295,7 +306,7 @@ struct SimplexBatch {
                        V::asReal(V::lookupBit(planes.negateA, at) & sign);
         const Real b = V::selectBySign(V::lookupBit(planes.bIsZ, at), z, y) ^
                        V::asReal(V::lookupBit(planes.negateB, at) & sign);
-        V::store(block->dots[n] + s, a + b);
+        V::store(block->contributions[n] + s, contribution(radius(x, y, z), a + b));
       }
     } else {
       const auto table = V::loadNibbleTable(kPickNibbles.words);
@@ -309,26 +320,24 @@ struct SimplexBatch {
   // the scale.
   static Real blend(const Block& block, std::int32_t s) {
     const Index sign = kSignBit;
-    const auto contribution = [&](auto corner) {
+    const auto contributionOf = [&](auto corner) {
       constexpr int n = decltype(corner)::value;
-      Real g;
-      if constexpr (kDotsInXLevel) {
-        g = V::load(block.dots[n] + s);
+      if constexpr (kContributionsInXLevel) {
+        return V::load(block.contributions[n] + s);
       } else {
         constexpr const PickBits& kBits = kXLevelInLanes ? kNibbleBits : kCornerBits;
-        g = Dot::template dot<kBits>(V::loadIndex(block.picks[n] + s), sign,
-                                     V::load(block.dx[n] + s), V::load(block.dy[n] + s),
-                                     V::load(block.dz[n] + s));
+        const Real g = Dot::template dot<kBits>(V::loadIndex(block.picks[n] + s), sign,
+                                                V::load(block.dx[n] + s), V::load(block.dy[n] + s),
+                                                V::load(block.dz[n] + s));
+        return contribution({V::load(block.weight[n] + s), V::load(block.counts[n] + s)}, g);
       }
-      // +0 where tc < 0.
-      return V::load(block.counts[n] + s) & (V::load(block.weight[n] + s) * g);
     };
     using C0 = std::integral_constant<int, 0>;
     using C1 = std::integral_constant<int, 1>;
     using C2 = std::integral_constant<int, 2>;
     using C3 = std::integral_constant<int, 3>;
     const Real sum =
-        contribution(C0{}) + contribution(C1{}) + contribution(C2{}) + contribution(C3{});
+        contributionOf(C0{}) + contributionOf(C1{}) + contributionOf(C2{}) + contributionOf(C3{});
     const Real result = sum * kSimplexScale;
     // NaN by arithmetic has a sign that differs between processors; the
     // plain kernel gives every NaN result one pattern.
@@ -358,7 +367,9 @@ struct SimplexBatch {
         xLevelInLanes(block, s);
       }
     }
-    for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
+    if constexpr (!kContributionsInXLevel) {
+      for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
+    }
   }
 
   // The block runner's view of this kernel.
