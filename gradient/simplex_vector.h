@@ -351,8 +351,8 @@ struct SimplexBatch {
     // With the x level in the lanes its vector work runs kXLevelLag samples
     // behind the y levels, beside the conversions of the corner offsets,
     // which leave the permutes' pipes free. The lag is one vector of sixteen
-    // lanes, two of eight (measured against one vector: 3 % faster with
-    // eight lanes, 2 % slower with sixteen at two).
+    // lanes, two of eight: timed over a block in cache, two vectors ran 3 %
+    // faster than one with eight lanes, 2 % slower with sixteen.
     constexpr std::int32_t kXLevelLag = 16;
     for (std::int32_t s = 0; s < samples; s += V::kLanes) {
       cornerOffsets(block, s);
