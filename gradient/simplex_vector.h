@@ -8,7 +8,7 @@
 //     is -2^31 as the scalar rule says, then one less unless v lies above;
 //   - no branch on data: the simplex choice is a set of comparison masks,
 //     gradient selection and sign flips are blends and xors driven by the
-//     bits of kGradientPicks (gradient_picks.h), and a corner outside its
+//     bits of the pick tables (gradient_picks.h), and a corner outside its
 //     radius contributes +0 by a mask;
 //   - the hash chain by scalar table reads, which cost less than gathers
 //     and overlap with the vector arithmetic of earlier samples; lanes that
