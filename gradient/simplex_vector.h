@@ -84,10 +84,9 @@ struct SimplexBatch {
     // The two y-level pair reads side by side (see yLevels).
     alignas(64) std::uint64_t ys[kBlockSamples];
     // With the x level in the lanes: the two reads apart, and for corners
-    // 1 and 2 the mask of the lanes that take the read at z + 1 (shift1
-    // and shift2 are then 0 or 16, the half of that read).
+    // 1 and 2 in place of base and shift one word (see xLevelControl).
     alignas(64) std::uint32_t yLow[kBlockSamples], yHigh[kBlockSamples];
-    alignas(64) std::uint32_t upper1[kBlockSamples], upper2[kBlockSamples];
+    alignas(64) std::uint32_t control1[kBlockSamples], control2[kBlockSamples];
     // The coordinates rounded to single and their cells, between the
     // first two stages.
     alignas(64) float x[kBlockSamples], y[kBlockSamples], z[kBlockSamples];
@@ -174,8 +173,9 @@ struct SimplexBatch {
 
   // Stage 3, one vector at sample s: the simplex choice, the single
   // subtractions of the lattice offsets of corners 1 to 3 (their double
-  // additions follow in stage 4, over the whole block), and the x-level
-  // bases and shifts of corners 1 and 2.
+  // additions follow in stage 4, over the whole block), and the x level's
+  // lattice offsets of corners 1 and 2 (bases and shifts, or with the x
+  // level in the lanes one word each).
   static void choice(Block* block, std::int32_t s) {
     const Real x0 = V::load(block->dx[0] + s), y0 = V::load(block->dy[0] + s),
                z0 = V::load(block->dz[0] + s);
@@ -192,23 +192,32 @@ struct SimplexBatch {
     V::store(block->dy[3] + s, y0 - one);
     V::store(block->dz[3] + s, z0 - one);
 
-    // The y-level entry of lattice offset (b, c) lies 16 (b + 2c) bits up in
-    // the two y-level pair reads side by side (see hashChain).
-    const auto shift = [](Real jMask, Real kMask) {
-      return (V::asIndex(jMask) & Index(16)) + (V::asIndex(kMask) & Index(32));
-    };
-    const Index ii = V::loadIndex(block->ii + s);
-    V::storeIndex(block->base1 + s, ii + (V::asIndex(c.i1) & Index(1)));
-    V::storeIndex(block->base2 + s, ii + (V::asIndex(c.i2) & Index(1)));
     if constexpr (kXLevelInLanes) {
-      V::storeIndex(block->shift1 + s, V::asIndex(c.j1) & Index(16));
-      V::storeIndex(block->upper1 + s, V::asIndex(c.k1));
-      V::storeIndex(block->shift2 + s, V::asIndex(c.j2) & Index(16));
-      V::storeIndex(block->upper2 + s, V::asIndex(c.k2));
+      V::storeIndex(block->control1 + s, xLevelControl(c.i1, c.j1, c.k1));
+      V::storeIndex(block->control2 + s, xLevelControl(c.i2, c.j2, c.k2));
     } else {
+      // The y-level entry of lattice offset (b, c) lies 16 (b + 2c) bits up
+      // in the two y-level pair reads side by side (see hashChain).
+      const auto shift = [](Real jMask, Real kMask) {
+        return (V::asIndex(jMask) & Index(16)) + (V::asIndex(kMask) & Index(32));
+      };
+      const Index ii = V::loadIndex(block->ii + s);
+      V::storeIndex(block->base1 + s, ii + (V::asIndex(c.i1) & Index(1)));
+      V::storeIndex(block->base2 + s, ii + (V::asIndex(c.i2) & Index(1)));
       V::storeIndex(block->shift1 + s, shift(c.j1, c.k1));
       V::storeIndex(block->shift2 + s, shift(c.j2, c.k2));
     }
+  }
+
+  // For the x level in the lanes, a corner's lattice offsets as one word:
+  // bit 0 the x offset, bit 4 the y offset (the shift by 16 that picks the
+  // high half of a y-level read), and the top bit the z offset (the lanes
+  // that take the read at z + 1), where a selection by the sign reads it.
+  // One store in place of three: the choice is bound by its stores, which
+  // go to a cache line each.
+  static Index xLevelControl(Real iMask, Real jMask, Real kMask) {
+    return (V::asIndex(iMask) & Index(1)) | (V::asIndex(jMask) & Index(16)) |
+           (V::asIndex(kMask) & Index(kSignBit));
   }
 
   // Stage 4, one vector at sample s: each corner constant added in double
@@ -286,14 +295,12 @@ struct SimplexBatch {
   static void xLevelInLanes(Block* block, std::int32_t s) {
     const Index ii = V::loadIndex(block->ii + s);
     const Index yLow = V::loadIndex(block->yLow + s), yHigh = V::loadIndex(block->yHigh + s);
-    const auto index = [&](const std::uint32_t* base, const std::uint32_t* shift,
-                           const std::uint32_t* upper) {
-      const Real upperLanes = V::asReal(V::loadIndex(upper + s));
-      const Index pair = V::asIndex(select(upperLanes, V::asReal(yHigh), V::asReal(yLow)));
-      return V::loadIndex(base + s) + V::shiftRightBy(pair, V::loadIndex(shift + s));
+    const auto index = [&](const std::uint32_t* controls) {
+      const Index control = V::loadIndex(controls + s);
+      const Index pair = V::asIndex(V::selectBySign(control, V::asReal(yHigh), V::asReal(yLow)));
+      return ii + (control & Index(1)) + V::shiftRightBy(pair, control & Index(16));
     };
-    const Index indices[kCorners] = {ii + yLow, index(block->base1, block->shift1, block->upper1),
-                                     index(block->base2, block->shift2, block->upper2),
+    const Index indices[kCorners] = {ii + yLow, index(block->control1), index(block->control2),
                                      ii + 1 + shiftRight<16>(yHigh)};
     if constexpr (kContributionsInXLevel) {
       const Index sign = kSignBit;
