@@ -91,6 +91,29 @@ constexpr PickNibbles pickNibbles() {
 
 constexpr PickNibbles kPickNibbles = pickNibbles();
 
+// The same picks as four tables of one bit per entry, one table per field
+// (negate a, a is y, b is z, negate b), for lanes that look a table up in
+// registers: entry n in word n >> 5, bit 31 - (n & 31). A read then puts a
+// field in the top bit, where a selection by the sign reads it.
+struct PickPlanes {
+  alignas(32) std::uint32_t negateA[8], aIsY[8], bIsZ[8], negateB[8];
+};
+
+constexpr PickPlanes pickPlanes() {
+  PickPlanes table{};
+  for (int n = 0; n < 256; ++n) {
+    const GradientPick pick = gradientPick(kPermutation[n]);
+    const int word = n >> 5, bit = 31 - (n & 31);
+    table.negateA[word] |= std::uint32_t{pick.negateA} << bit;
+    table.aIsY[word] |= std::uint32_t{pick.aIsY} << bit;
+    table.bIsZ[word] |= std::uint32_t{pick.bIsZ} << bit;
+    table.negateB[word] |= std::uint32_t{pick.negateB} << bit;
+  }
+  return table;
+}
+
+constexpr PickPlanes kPickPlanes = pickPlanes();
+
 // gradientDot as a + b over lanes V whose integer lanes Bits hold picks,
 // with kTopBit the lanes' top bit (63 or 31) and signBit that bit alone.
 template <typename V, int kTopBit>

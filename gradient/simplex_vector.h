@@ -8,11 +8,11 @@
 //     is -2^31 as the scalar rule says, then one less unless v lies above;
 //   - no branch on data: the simplex choice is a set of comparison masks,
 //     gradient selection and sign flips are blends and xors driven by the
-//     bits of kGradientPicks (gradient_picks.h), and a corner outside its
+//     bits of the pick tables (gradient_picks.h), and a corner outside its
 //     radius contributes +0 by a mask;
 //   - the hash chain by scalar table reads, which cost less than gathers
 //     and overlap with the vector arithmetic of earlier samples; lanes that
-//     look up a table in registers take the x level of corners 1 and 2
+//     look up a table in registers take the x level of all four corners
 //     there instead (see xLevelInLanes);
 //   - every NaN result, from a NaN coordinate or from infinities, becomes
 //     the plain kernel's one NaN by a final blend.
@@ -37,12 +37,18 @@ namespace {
 constexpr std::uint32_t kSignBit = 0x80000000u;
 
 // Lanes that look up a table of four-bit entries in registers
-// (kLooksUpNibbles).
+// (kLooksUpNibbles), and lanes that look up tables of one-bit entries
+// (kLooksUpBits).
 template <typename W, typename = void>
 struct LooksUpNibbles : std::false_type {};
 template <typename W>
 struct LooksUpNibbles<W, std::void_t<decltype(W::kLooksUpNibbles)>>
     : std::bool_constant<W::kLooksUpNibbles> {};
+template <typename W, typename = void>
+struct LooksUpBits : std::false_type {};
+template <typename W>
+struct LooksUpBits<W, std::void_t<decltype(W::kLooksUpBits)>>
+    : std::bool_constant<W::kLooksUpBits> {};
 
 template <typename V>
 struct SimplexBatch {
@@ -52,7 +58,13 @@ struct SimplexBatch {
 
   static constexpr std::int32_t kBlockSamples = 64;
   static constexpr int kCorners = 4;
-  static constexpr bool kXLevelInLanes = LooksUpNibbles<V>::value;
+  // The x level in the lanes: by the table of four-bit picks, or, where
+  // the lanes look up one-bit tables, by one table per field of the picks,
+  // whose reads give the fields where the gradient's selections read them;
+  // the x level then forms each corner's whole contribution itself, and
+  // the weights have no stage of their own.
+  static constexpr bool kContributionsInXLevel = LooksUpBits<V>::value;
+  static constexpr bool kXLevelInLanes = LooksUpNibbles<V>::value || kContributionsInXLevel;
 
   // What the stages pass on, per sample of a block.
   struct Block {
@@ -67,15 +79,14 @@ struct SimplexBatch {
     alignas(64) std::uint32_t base1[kBlockSamples], shift1[kBlockSamples];
     alignas(64) std::uint32_t base2[kBlockSamples], shift2[kBlockSamples];
     alignas(64) std::uint32_t picks[kCorners][kBlockSamples];
+    // With the contributions in the x level: each corner's.
+    alignas(64) float contributions[kCorners][kBlockSamples];
     // The two y-level pair reads side by side (see yLevels).
     alignas(64) std::uint64_t ys[kBlockSamples];
     // With the x level in the lanes: the two reads apart, and for corners
-    // 1 and 2 the mask of the lanes that take the read at z + 1 (shift1
-    // and shift2 are then 0 or 16, the half of that read). picks[0] and
-    // picks[3] hold the x-level indices of corners 0 and 3 until the
-    // scalar reads replace them by their picks.
+    // 1 and 2 in place of base and shift one word (see xLevelControl).
     alignas(64) std::uint32_t yLow[kBlockSamples], yHigh[kBlockSamples];
-    alignas(64) std::uint32_t upper1[kBlockSamples], upper2[kBlockSamples];
+    alignas(64) std::uint32_t control1[kBlockSamples], control2[kBlockSamples];
     // The coordinates rounded to single and their cells, between the
     // first two stages.
     alignas(64) float x[kBlockSamples], y[kBlockSamples], z[kBlockSamples];
@@ -111,16 +122,26 @@ struct SimplexBatch {
     return c;
   }
 
-  // One corner's tc^4 and whether it counts, into the block, from its
-  // offsets there.
-  static void corner(Block* block, int n, std::int32_t s) {
-    const Real dx = V::load(block->dx[n] + s), dy = V::load(block->dy[n] + s),
-               dz = V::load(block->dz[n] + s);
+  // One corner's tc^4 and where it counts (tc >= 0 or NaN), as a lane
+  // mask, from its offsets.
+  struct Radius {
+    Real weight, counts;
+  };
+  static Radius radius(Real dx, Real dy, Real dz) {
     const Real tc = kRadiusSquared - dx * dx - dy * dy - dz * dz;
     Real q = tc * tc;
     q = q * q;
-    V::store(block->weight[n] + s, q);
-    V::store(block->counts[n] + s, ~(tc < 0.0f));  // NaN counts
+    return {q, ~(tc < 0.0f)};  // NaN counts
+  }
+  // The contribution of a corner of gradientDot g: +0 where tc < 0.
+  static Real contribution(const Radius& r, Real g) { return r.counts & (r.weight * g); }
+
+  // One corner's radius, into the block, from its offsets there.
+  static void corner(Block* block, int n, std::int32_t s) {
+    const Radius r =
+        radius(V::load(block->dx[n] + s), V::load(block->dy[n] + s), V::load(block->dz[n] + s));
+    V::store(block->weight[n] + s, r.weight);
+    V::store(block->counts[n] + s, r.counts);
   }
 
   // Stage 1, one vector at sample s of the block: the coordinates rounded
@@ -152,8 +173,9 @@ struct SimplexBatch {
 
   // Stage 3, one vector at sample s: the simplex choice, the single
   // subtractions of the lattice offsets of corners 1 to 3 (their double
-  // additions follow in stage 4, over the whole block), and the x-level
-  // bases and shifts of corners 1 and 2.
+  // additions follow in stage 4, over the whole block), and the x level's
+  // lattice offsets of corners 1 and 2 (bases and shifts, or with the x
+  // level in the lanes one word each).
   static void choice(Block* block, std::int32_t s) {
     const Real x0 = V::load(block->dx[0] + s), y0 = V::load(block->dy[0] + s),
                z0 = V::load(block->dz[0] + s);
@@ -170,23 +192,32 @@ struct SimplexBatch {
     V::store(block->dy[3] + s, y0 - one);
     V::store(block->dz[3] + s, z0 - one);
 
-    // The y-level entry of lattice offset (b, c) lies 16 (b + 2c) bits up in
-    // the two y-level pair reads side by side (see hashChain).
-    const auto shift = [](Real jMask, Real kMask) {
-      return (V::asIndex(jMask) & Index(16)) + (V::asIndex(kMask) & Index(32));
-    };
-    const Index ii = V::loadIndex(block->ii + s);
-    V::storeIndex(block->base1 + s, ii + (V::asIndex(c.i1) & Index(1)));
-    V::storeIndex(block->base2 + s, ii + (V::asIndex(c.i2) & Index(1)));
     if constexpr (kXLevelInLanes) {
-      V::storeIndex(block->shift1 + s, V::asIndex(c.j1) & Index(16));
-      V::storeIndex(block->upper1 + s, V::asIndex(c.k1));
-      V::storeIndex(block->shift2 + s, V::asIndex(c.j2) & Index(16));
-      V::storeIndex(block->upper2 + s, V::asIndex(c.k2));
+      V::storeIndex(block->control1 + s, xLevelControl(c.i1, c.j1, c.k1));
+      V::storeIndex(block->control2 + s, xLevelControl(c.i2, c.j2, c.k2));
     } else {
+      // The y-level entry of lattice offset (b, c) lies 16 (b + 2c) bits up
+      // in the two y-level pair reads side by side (see hashChain).
+      const auto shift = [](Real jMask, Real kMask) {
+        return (V::asIndex(jMask) & Index(16)) + (V::asIndex(kMask) & Index(32));
+      };
+      const Index ii = V::loadIndex(block->ii + s);
+      V::storeIndex(block->base1 + s, ii + (V::asIndex(c.i1) & Index(1)));
+      V::storeIndex(block->base2 + s, ii + (V::asIndex(c.i2) & Index(1)));
       V::storeIndex(block->shift1 + s, shift(c.j1, c.k1));
       V::storeIndex(block->shift2 + s, shift(c.j2, c.k2));
     }
+  }
+
+  // For the x level in the lanes, a corner's lattice offsets as one word:
+  // bit 0 the x offset, bit 4 the y offset (the shift by 16 that picks the
+  // high half of a y-level read), and the top bit the z offset (the lanes
+  // that take the read at z + 1), where a selection by the sign reads it.
+  // One store in place of three: the choice is bound by its stores, which
+  // go to a cache line each.
+  static Index xLevelControl(Real iMask, Real jMask, Real kMask) {
+    return (V::asIndex(iMask) & Index(1)) | (V::asIndex(jMask) & Index(16)) |
+           (V::asIndex(kMask) & Index(kSignBit));
   }
 
   // Stage 4, one vector at sample s: each corner constant added in double
@@ -214,33 +245,33 @@ struct SimplexBatch {
   // wrap, so none needs widening before a read. The z and y levels
   // (yLevels) run beside the corner offsets of stage 4, whose conversions
   // leave the scalar ports free; the x level (xLevel) runs ahead of the
-  // blends, or, with sixteen lanes, beside the weights of stage 5: a blend
-  // of sixteen samples has too little vector work to run beside sixteen
-  // samples' reads (measured: 5 % faster there, 2 to 4 % slower with eight
-  // lanes). Each half of the chain is shorter than the whole, so more
+  // blends. Each half of the chain is shorter than the whole, so more
   // samples' reads are in flight at once.
-  static constexpr bool kXLevelBesideWeights = V::kLanes >= 16;
+  //
+  // yLevels takes the samples of one vector at sample s. Unrolled in full,
+  // GCC would assemble each vector of results from its lanes, two
+  // micro-ops a lane, in place of the plain stores (measured: 11 % slower
+  // with sixteen lanes, 2 % with eight); four at a time it keeps them.
   static void yLevels(Block* block, std::int32_t s) {
     const std::uint32_t* p = kPermutationPairs.entries;
-    const std::size_t jj = block->jj[s];
-    const std::size_t pz = p[block->kk[s]];
-    const std::uint64_t y0 = p[jj + (pz & 0xFFFFu)];  // (b, c) = (0, 0), (1, 0)
-    const std::uint64_t y1 = p[jj + (pz >> 16)];      // (0, 1), (1, 1)
-    if constexpr (kXLevelInLanes) {
-      block->yLow[s] = static_cast<std::uint32_t>(y0);
-      block->yHigh[s] = static_cast<std::uint32_t>(y1);
-    } else {
-      block->ys[s] = y0 | (y1 << 32);
+#if defined(__GNUC__)
+#pragma GCC unroll 4
+#endif
+    for (std::int32_t h = s; h < s + V::kLanes; ++h) {
+      const std::size_t jj = block->jj[h];
+      const std::size_t pz = p[block->kk[h]];
+      const std::uint64_t y0 = p[jj + (pz & 0xFFFFu)];  // (b, c) = (0, 0), (1, 0)
+      const std::uint64_t y1 = p[jj + (pz >> 16)];      // (0, 1), (1, 1)
+      if constexpr (kXLevelInLanes) {
+        block->yLow[h] = static_cast<std::uint32_t>(y0);
+        block->yHigh[h] = static_cast<std::uint32_t>(y1);
+      } else {
+        block->ys[h] = y0 | (y1 << 32);
+      }
     }
   }
   static void hashChain(Block* block, std::int32_t s) {
-    if constexpr (kXLevelInLanes) {
-      const std::uint32_t* picks = kGradientPicks.entries;
-      block->picks[0][s] = picks[block->picks[0][s]];
-      block->picks[3][s] = picks[block->picks[3][s]];
-    } else if constexpr (!kXLevelBesideWeights) {
-      xLevel(block, s);
-    }
+    if constexpr (!kXLevelInLanes) xLevel(block, s);
   }
   static void xLevel(Block* block, std::int32_t s) {
     const std::uint32_t* picks = kGradientPicks.entries;
@@ -253,50 +284,67 @@ struct SimplexBatch {
   }
 
   // The x level with lanes that look up a table in registers, one vector
-  // at sample s, after its y levels: corners 1 and 2 take their picks from
-  // the table of kPickNibbles in registers (bits of the index above the
-  // eighth are ignored there, so the y-level half needs no mask); corners
-  // 0 and 3, whose indices cost the scalar reads least, get their indices
-  // for the reads of hashChain. Half and half keeps both the vector
-  // permutes, which share one port, and the scalar reads below their
-  // bounds; it ran a little faster than all four corners either way.
+  // at sample s, after its y levels and corner offsets: every corner looks
+  // its picks up in registers (bits of the index above the eighth are
+  // ignored there, so the y-level halves need no mask), and either stores
+  // them for the blends or, with one-bit tables, forms its gradientDot.
+  // Where permutes are cheap (one micro-op, two a cycle: AMD Zen 5) this
+  // costs less than the scalar reads of corners 0 and 3, which ran beside
+  // lookups of corners 1 and 2 alone where a permute took two micro-ops
+  // (Zen 3).
   static void xLevelInLanes(Block* block, std::int32_t s) {
     const Index ii = V::loadIndex(block->ii + s);
     const Index yLow = V::loadIndex(block->yLow + s), yHigh = V::loadIndex(block->yHigh + s);
-    V::storeIndex(block->picks[0] + s, ii + (yLow & Index(0xFFFF)));
-    V::storeIndex(block->picks[3] + s, ii + 1 + shiftRight<16>(yHigh));
-    const auto table = V::loadNibbleTable(kPickNibbles.words);
-    const auto lookUp = [&](const std::uint32_t* base, const std::uint32_t* shift,
-                            const std::uint32_t* upper) {
-      const Real upperLanes = V::asReal(V::loadIndex(upper + s));
-      const Index pair = V::asIndex(select(upperLanes, V::asReal(yHigh), V::asReal(yLow)));
-      const Index half = V::shiftRightBy(pair, V::loadIndex(shift + s));
-      return V::lookupNibble(table, V::loadIndex(base + s) + half);
+    const auto index = [&](const std::uint32_t* controls) {
+      const Index control = V::loadIndex(controls + s);
+      const Index pair = V::asIndex(V::selectBySign(control, V::asReal(yHigh), V::asReal(yLow)));
+      return ii + (control & Index(1)) + V::shiftRightBy(pair, control & Index(16));
     };
-    V::storeIndex(block->picks[1] + s, lookUp(block->base1, block->shift1, block->upper1));
-    V::storeIndex(block->picks[2] + s, lookUp(block->base2, block->shift2, block->upper2));
+    const Index indices[kCorners] = {ii + yLow, index(block->control1), index(block->control2),
+                                     ii + 1 + shiftRight<16>(yHigh)};
+    if constexpr (kContributionsInXLevel) {
+      const Index sign = kSignBit;
+      const PickPlanes& planes = kPickPlanes;
+      for (int n = 0; n < kCorners; ++n) {
+        const auto at = V::bitAt(indices[n]);
+        const Real x = V::load(block->dx[n] + s), y = V::load(block->dy[n] + s),
+                   z = V::load(block->dz[n] + s);
+        const Real a = V::selectBySign(V::lookupBit(planes.aIsY, at), y, x) ^
+                       V::asReal(V::lookupBit(planes.negateA, at) & sign);
+        const Real b = V::selectBySign(V::lookupBit(planes.bIsZ, at), z, y) ^
+                       V::asReal(V::lookupBit(planes.negateB, at) & sign);
+        V::store(block->contributions[n] + s, contribution(radius(x, y, z), a + b));
+      }
+    } else {
+      const auto table = V::loadNibbleTable(kPickNibbles.words);
+      for (int n = 0; n < kCorners; ++n) {
+        V::storeIndex(block->picks[n] + s, V::lookupNibble(table, indices[n]));
+      }
+    }
   }
 
   // Stage 7, one vector at sample s: the four contributions, their sum and
   // the scale.
   static Real blend(const Block& block, std::int32_t s) {
     const Index sign = kSignBit;
-    const auto contribution = [&](auto corner) {
+    const auto contributionOf = [&](auto corner) {
       constexpr int n = decltype(corner)::value;
-      constexpr bool kFromRegisters = kXLevelInLanes && (n == 1 || n == 2);
-      constexpr const PickBits& kBits = kFromRegisters ? kNibbleBits : kCornerBits;
-      const Real g =
-          Dot::template dot<kBits>(V::loadIndex(block.picks[n] + s), sign, V::load(block.dx[n] + s),
-                                   V::load(block.dy[n] + s), V::load(block.dz[n] + s));
-      // +0 where tc < 0.
-      return V::load(block.counts[n] + s) & (V::load(block.weight[n] + s) * g);
+      if constexpr (kContributionsInXLevel) {
+        return V::load(block.contributions[n] + s);
+      } else {
+        constexpr const PickBits& kBits = kXLevelInLanes ? kNibbleBits : kCornerBits;
+        const Real g = Dot::template dot<kBits>(V::loadIndex(block.picks[n] + s), sign,
+                                                V::load(block.dx[n] + s), V::load(block.dy[n] + s),
+                                                V::load(block.dz[n] + s));
+        return contribution({V::load(block.weight[n] + s), V::load(block.counts[n] + s)}, g);
+      }
     };
     using C0 = std::integral_constant<int, 0>;
     using C1 = std::integral_constant<int, 1>;
     using C2 = std::integral_constant<int, 2>;
     using C3 = std::integral_constant<int, 3>;
     const Real sum =
-        contribution(C0{}) + contribution(C1{}) + contribution(C2{}) + contribution(C3{});
+        contributionOf(C0{}) + contributionOf(C1{}) + contributionOf(C2{}) + contributionOf(C3{});
     const Real result = sum * kSimplexScale;
     // NaN by arithmetic has a sign that differs between processors; the
     // plain kernel gives every NaN result one pattern.
@@ -307,22 +355,27 @@ struct SimplexBatch {
   static void laterStages(Block* block, std::int32_t samples) {
     for (std::int32_t s = 0; s < samples; s += V::kLanes) unskew(block, s);
     for (std::int32_t s = 0; s < samples; s += V::kLanes) choice(block, s);
-    // With the x level in the lanes its vector work runs one vector behind
-    // the y levels, beside the conversions of the corner offsets, which
-    // leave the permutes' port free.
+    // With the x level in the lanes its vector work runs kXLevelLag samples
+    // behind the y levels, beside the conversions of the corner offsets,
+    // which leave the permutes' pipes free. The lag is one vector of sixteen
+    // lanes, two of eight: timed over a block in cache, two vectors ran 3 %
+    // faster than one with eight lanes, 2 % slower with sixteen.
+    constexpr std::int32_t kXLevelLag = 16;
     for (std::int32_t s = 0; s < samples; s += V::kLanes) {
       cornerOffsets(block, s);
-      for (std::int32_t h = s; h < s + V::kLanes; ++h) yLevels(block, h);
+      yLevels(block, s);
       if constexpr (kXLevelInLanes) {
-        if (s >= V::kLanes) xLevelInLanes(block, s - V::kLanes);
+        if (s >= kXLevelLag) xLevelInLanes(block, s - kXLevelLag);
       }
     }
-    if constexpr (kXLevelInLanes) xLevelInLanes(block, samples - V::kLanes);
-    for (std::int32_t s = 0; s < samples; s += V::kLanes) {
-      weights(block, s);
-      if constexpr (kXLevelBesideWeights) {
-        for (std::int32_t h = s; h < s + V::kLanes; ++h) xLevel(block, h);
+    if constexpr (kXLevelInLanes) {
+      for (std::int32_t s = samples > kXLevelLag ? samples - kXLevelLag : 0; s < samples;
+           s += V::kLanes) {
+        xLevelInLanes(block, s);
       }
+    }
+    if constexpr (!kContributionsInXLevel) {
+      for (std::int32_t s = 0; s < samples; s += V::kLanes) weights(block, s);
     }
   }
 

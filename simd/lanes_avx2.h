@@ -263,33 +263,21 @@ struct Float8 {
   // Each lane shifted right by the count in its lane of counts.
   static Index shiftRightBy(Index a, Index counts) { return _mm256_srlv_epi32(a.r, counts.r); }
 
-  // A table of 256 four-bit entries in four registers: entry n lies in
-  // 32-bit word n >> 3, bits 28 - 4 (n & 7) to 31 - 4 (n & 7).
-  static constexpr bool kLooksUpNibbles = true;
-  struct NibbleTable {
-    __m256i part[4];
+  // A table of 256 one-bit entries in one register: entry n in 32-bit
+  // word n >> 5, bit 31 - (n & 31). BitAt is where each lane's entry lies,
+  // worked out once for every table read at the same n.
+  static constexpr bool kLooksUpBits = true;
+  struct BitAt {
+    __m256i word, shift;
   };
-  static NibbleTable loadNibbleTable(const std::uint32_t* words) {
-    NibbleTable t;
-    for (int r = 0; r < 4; ++r) t.part[r] = loadIndex(words + 8 * r).r;
-    return t;
+  static BitAt bitAt(Index n) {
+    return {_mm256_srli_epi32(n.r, 5), _mm256_and_si256(n.r, _mm256_set1_epi32(31))};
   }
-  // Entry n & 255 of each lane in bits 28 to 31, the entries after it
-  // below; bits of n above the eighth are ignored. Bits 3 to 5 pick the
-  // word of a register (vpermd reads the low three bits of n >> 3), bits 6
-  // and 7 the register, bits 0 to 2 the shift.
-  static Index lookupNibble(const NibbleTable& t, Index n) {
-    const __m256i q = _mm256_srli_epi32(n.r, 3);
-    const auto part = [&](int r) {
-      return _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(t.part[r], q));
-    };
-    const __m256 bit6 = _mm256_castsi256_ps(_mm256_slli_epi32(n.r, 25));
-    const __m256 bit7 = _mm256_castsi256_ps(_mm256_slli_epi32(n.r, 24));
-    const __m256 low = _mm256_blendv_ps(part(0), part(1), bit6);
-    const __m256 high = _mm256_blendv_ps(part(2), part(3), bit6);
-    const __m256i word = _mm256_castps_si256(_mm256_blendv_ps(low, high, bit7));
-    const __m256i shift = _mm256_and_si256(_mm256_slli_epi32(n.r, 2), _mm256_set1_epi32(28));
-    return _mm256_sllv_epi32(word, shift);
+  // Entry n & 255 of each lane in its top bit, the entries after it below;
+  // bits of n above the eighth are ignored (vpermd reads the low three bits
+  // of n >> 5).
+  static Index lookupBit(const std::uint32_t* table, BitAt at) {
+    return _mm256_sllv_epi32(_mm256_permutevar8x32_epi32(loadIndex(table).r, at.word), at.shift);
   }
 };
 

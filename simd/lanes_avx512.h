@@ -335,6 +335,29 @@ struct Float16 {
   static int bits(Real mask) { return F32x16Ops::maskBits(mask.r); }  // lane j in bit j
   static bool none(Real mask) { return bits(mask) == 0; }
   static bool all(Real mask) { return bits(mask) == 0xFFFF; }
+
+  // Each lane shifted right by the count in its lane of counts.
+  static Index shiftRightBy(Index a, Index counts) { return _mm512_srlv_epi32(a.r, counts.r); }
+
+  // A table of 256 four-bit entries in two registers: entry n lies in
+  // 32-bit word n >> 3 (words 0 to 15 in the first register, 16 to 31 in
+  // the second), bits 28 - 4 (n & 7) to 31 - 4 (n & 7).
+  static constexpr bool kLooksUpNibbles = true;
+  struct NibbleTable {
+    __m512i low, high;
+  };
+  static NibbleTable loadNibbleTable(const std::uint32_t* words) {
+    return {loadIndex(words).r, loadIndex(words + 16).r};
+  }
+  // Entry n & 255 of each lane in bits 28 to 31, the entries after it
+  // below; bits of n above the eighth are ignored. One permute of the two
+  // registers picks the word (it reads the low five bits of n >> 3), a
+  // shift by 4 (n & 7) the entry.
+  static Index lookupNibble(const NibbleTable& t, Index n) {
+    const __m512i word = _mm512_permutex2var_epi32(t.low, _mm512_srli_epi32(n.r, 3), t.high);
+    const __m512i shift = _mm512_and_si512(_mm512_slli_epi32(n.r, 2), _mm512_set1_epi32(28));
+    return _mm512_sllv_epi32(word, shift);
+  }
 };
 
 }  // namespace
