@@ -78,6 +78,30 @@ constexpr SpreadMasks spreadMasks() {
 }
 constexpr SpreadMasks kSpread = spreadMasks();
 
+// Entry j has lane j set, the others clear.
+struct LaneMasks {
+  alignas(8 * kMostLanes) std::uint64_t lane[kMostLanes][kMostLanes];
+};
+constexpr LaneMasks laneMasks() {
+  LaneMasks table{};
+  for (int j = 0; j < kMostLanes; ++j) table.lane[j][j] = ~std::uint64_t{0};
+  return table;
+}
+constexpr LaneMasks kLaneMasks = laneMasks();
+
+// The vector whose lane j is values[j], put together in registers: a vector
+// load of values stored one by one would wait for the stores to complete,
+// where the processor cannot forward them.
+template <class T>
+NOISE_ALWAYS_INLINE typename T::Real fromEachLane(const double* values) {
+  using V = typename T::Real;
+  V lanes = values[0];
+  for (int j = 1; j < T::kLanes; ++j) {
+    lanes = select(T::asReal(T::loadWide(kLaneMasks.lane[j])), V(values[j]), lanes);
+  }
+  return lanes;
+}
+
 template <class T>
 double smallest(typename T::Real lanes) {
   alignas(32) double values[T::kLanes];
@@ -104,9 +128,9 @@ NOISE_ALWAYS_INLINE void addCubeAcrossLanes(std::uint32_t biasedHash, double cub
   V squaredLeast = *squaredBest;
   V orderLeast = *orderBest;
   const auto add = [&](int p) NOISE_ALWAYS_INLINE_LAMBDA {
-    const V dx = pointPosition<T>(pointStates<T>(hash, 1, p), cubeXv) - sampleX;
-    const V dy = pointPosition<T>(pointStates<T>(hash, 2, p), cubeYv) - sampleY;
-    const V dz = pointPosition<T>(pointStates<T>(hash, 3, p), cubeZv) - sampleZ;
+    const V dx = pointPositionFromOrigin<T>(pointStates<T>(hash, 1, p), cubeXv) - sampleX;
+    const V dy = pointPositionFromOrigin<T>(pointStates<T>(hash, 2, p), cubeYv) - sampleY;
+    const V dz = pointPositionFromOrigin<T>(pointStates<T>(hash, 3, p), cubeZv) - sampleZ;
     const V squared = dx * dx + dy * dy + dz * dz + T::load(kAbsent.penalty[count] + p);
     const V closer = squaredLeast > squared;
     squaredLeast = select(closer, squared, squaredLeast);
@@ -121,67 +145,88 @@ NOISE_ALWAYS_INLINE void addCubeAcrossLanes(std::uint32_t biasedHash, double cub
   *orderBest = orderLeast;
 }
 
+// One vector's search, sample by sample, in three steps: the home cubes,
+// the faces, then the edges and the corners with the results. Each step's
+// tests are taken into words at the end of the step before, so that the
+// branches of a step's loops depend on nothing made in that step.
 template <class T>
-NOISE_ALWAYS_INLINE void searchEachSample(const LaneSamples<T>& s, const Destination& to) {
+struct EachSampleSearch {
   using V = typename T::Real;
-  // The samples whose tests share one word.
-  constexpr int kWordLanes = T::kLanes < kWordSamples ? T::kLanes : kWordSamples;
-  alignas(32) double samples[T::kLanes][3];
-  alignas(32) double cubes[3][3][T::kLanes];
-  alignas(32) std::uint32_t hashes[T::kLanes];
-  {
-    alignas(32) double axis[3][T::kLanes];
-    T::store(axis[0], s.sx);
-    T::store(axis[1], s.sy);
-    T::store(axis[2], s.sz);
-    for (int j = 0; j < T::kLanes; ++j) {
-      for (int a = 0; a < 3; ++a) samples[j][a] = axis[a][j];
-    }
-  }
-  for (int c = 0; c < 3; ++c) {
-    T::store(cubes[0][c], s.cubeX[c]);
-    T::store(cubes[1][c], s.cubeY[c]);
-    T::store(cubes[2][c], s.cubeZ[c]);
-  }
-  T::storeIndex(hashes, s.homeHash);
+  // The samples whose tests share one word, and the words of a stage.
+  static constexpr int kWordLanes = T::kLanes < kWordSamples ? T::kLanes : kWordSamples;
+  static constexpr int kWords = T::kLanes / kWordLanes;
 
+  LaneSamples<T> s;
+  Destination to;
+  alignas(32) double samples[T::kLanes][3];
+  alignas(32) double cubes[3][3][T::kLanes];  // less kPositionOrigin
+  alignas(32) std::uint32_t hashes[T::kLanes];
   V squaredBest[T::kLanes];
   V orderBest[T::kLanes];
-  for (int j = 0; j < T::kLanes; ++j) {
-    squaredBest[j] = kFarSquaredDistance;
-    orderBest[j] = 0.0;
-    addCubeAcrossLanes<T>(hashes[j], cubes[0][1][j], cubes[1][1][j], cubes[2][1][j], samples[j], 0,
-                          &squaredBest[j], &orderBest[j]);
-  }
-  // Stage by stage, the cubes that each sample needs, the tests of all
-  // samples in one word, taken sample by sample in search order. The edges
-  // and the corners are both tested against the minimum after the faces: a
-  // fresh minimum before the corners saves fewer visits than it costs. They
-  // are two stages because a sample's bits of the word hold the twelve
-  // edges, not all twenty edges and corners.
-  V threshold = 0.0;
-  for (const Stage& stage : kStages) {
-    const bool corners = stage.first == kEdgesEnd;
-    if (!corners) {
-      alignas(32) double thresholds[T::kLanes];
-      for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest<T>(squaredBest[j]);
-      threshold = T::load(thresholds);
-    }
-    int needs[kMostStageNeighbours];  // lane masks
-    for (int n = stage.first; n < stage.end; ++n) {
-      needs[n - stage.first] = T::bits(threshold > s.bounds[n]);
-    }
-    for (int first = 0; first < T::kLanes; first += kWordLanes) {
-      std::uint64_t wanted = 0;
-      for (int n = stage.first; n < stage.end; ++n) {
-        const int lanes = T::kLanes > kWordLanes
-                              ? (needs[n - stage.first] >> first) & ((1 << kWordLanes) - 1)
-                              : needs[n - stage.first];
-        wanted |= kSpread.spread[lanes] << (n - stage.first);
+  std::uint64_t wanted[3][kWords];  // by stage, the cubes each sample needs
+
+  NOISE_ALWAYS_INLINE void searchHomes(const LaneSamples<T>& samplesIn, const Destination& toIn) {
+    s = samplesIn;
+    to = toIn;
+    {
+      alignas(32) double axis[3][T::kLanes];
+      T::store(axis[0], s.sx);
+      T::store(axis[1], s.sy);
+      T::store(axis[2], s.sz);
+      for (int j = 0; j < T::kLanes; ++j) {
+        for (int a = 0; a < 3; ++a) samples[j][a] = axis[a][j];
       }
-      for (; wanted != 0; wanted &= wanted - 1) {
-        const int bit = lowestSetBit(wanted);
-        const int j = first + bit / kSampleBits;
+    }
+    for (int c = 0; c < 3; ++c) {
+      T::store(cubes[0][c], s.cubeX[c] - V(kPositionOrigin));
+      T::store(cubes[1][c], s.cubeY[c] - V(kPositionOrigin));
+      T::store(cubes[2][c], s.cubeZ[c] - V(kPositionOrigin));
+    }
+    T::storeIndex(hashes, s.homeHash);
+    for (int j = 0; j < T::kLanes; ++j) {
+      squaredBest[j] = kFarSquaredDistance;
+      orderBest[j] = 0.0;
+      addCubeAcrossLanes<T>(hashes[j], cubes[0][1][j], cubes[1][1][j], cubes[2][1][j], samples[j],
+                            0, &squaredBest[j], &orderBest[j]);
+    }
+    takeTests(0);
+  }
+
+  // The words of stage `first` and of the stages up to the next threshold,
+  // against each sample's nearest so far. The edges and the corners are
+  // both tested against the minimum after the faces: a fresh minimum before
+  // the corners saves fewer visits than it costs. They are two stages
+  // because a sample's bits of the word hold the twelve edges, not all
+  // twenty edges and corners.
+  NOISE_ALWAYS_INLINE void takeTests(int first) {
+    alignas(32) double thresholds[T::kLanes];
+    for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest<T>(squaredBest[j]);
+    const V threshold = fromEachLane<T>(thresholds);
+    for (int k = first; k < (first == 0 ? 1 : 3); ++k) {
+      const Stage& stage = kStages[k];
+      int needs[kMostStageNeighbours];  // lane masks
+      for (int n = stage.first; n < stage.end; ++n) {
+        needs[n - stage.first] = T::bits(threshold > s.bounds[n]);
+      }
+      for (int w = 0; w < kWords; ++w) {
+        std::uint64_t word = 0;
+        for (int n = stage.first; n < stage.end; ++n) {
+          const int lanes = (needs[n - stage.first] >> (w * kWordLanes)) & ((1 << kWordLanes) - 1);
+          word |= kSpread.spread[lanes] << (n - stage.first);
+        }
+        wanted[k][w] = word;
+      }
+    }
+  }
+
+  // The cubes of stage k that each sample needs, sample by sample, each
+  // sample's in search order.
+  NOISE_ALWAYS_INLINE void searchStage(int k) {
+    const Stage& stage = kStages[k];
+    for (int w = 0; w < kWords; ++w) {
+      for (std::uint64_t word = wanted[k][w]; word != 0; word &= word - 1) {
+        const int bit = lowestSetBit(word);
+        const int j = w * kWordLanes + bit / kSampleBits;
         const int n = stage.first + bit % kSampleBits;
         const Neighbour& step = kNeighbours.of[n];
         addCubeAcrossLanes<T>(hashes[j] + step.hashStep.lanes[0], cubes[0][step.x + 1][j],
@@ -191,29 +236,79 @@ NOISE_ALWAYS_INLINE void searchEachSample(const LaneSamples<T>& s, const Destina
     }
   }
 
+  NOISE_ALWAYS_INLINE void searchFaces() {
+    searchStage(0);
+    takeTests(1);
+  }
+
+  NOISE_ALWAYS_INLINE void searchTheRest() {
+    searchStage(1);
+    searchStage(2);
+    store();
+  }
+
   // The first nearest of each sample: the least squared distance, of equal
   // ones the least place.
-  alignas(32) double squared[T::kLanes];
-  alignas(32) double winnerCubes[3][T::kLanes];
-  alignas(32) std::uint32_t ids[T::kLanes] = {};
-  for (int j = 0; j < T::kLanes; ++j) {
-    const double least = smallest<T>(squaredBest[j]);
-    const V tied = squaredBest[j] == least;
-    const double firstPlace = smallest<T>(select(tied, orderBest[j], V(kPastLastPlace)));
-    const int place = static_cast<int>(firstPlace);
-    const int cube = place / kCubeRoom;  // 0 the home cube
-    const int point = place % kCubeRoom;
-    const Neighbour& step = cube > 0 ? kNeighbours.of[cube - 1] : kHome;
-    squared[j] = least;
-    winnerCubes[0][j] = cubes[0][step.x + 1][j];
-    winnerCubes[1][j] = cubes[1][step.y + 1][j];
-    winnerCubes[2][j] = cubes[2][step.z + 1][j];
-    const AffineStep& jump = kJumpSteps.steps[1 + kStatesPerPoint * point];
-    ids[j] = jump.multiplier * (hashes[j] + step.hashStep.lanes[0]) + jump.increment;
+  NOISE_ALWAYS_INLINE void store() const {
+    alignas(32) double squared[T::kLanes];
+    alignas(32) double winnerCubes[3][T::kLanes];
+    alignas(32) std::uint32_t ids[T::kLanes] = {};
+    for (int j = 0; j < T::kLanes; ++j) {
+      const double least = smallest<T>(squaredBest[j]);
+      const V tied = squaredBest[j] == least;
+      const double firstPlace = smallest<T>(select(tied, orderBest[j], V(kPastLastPlace)));
+      const int place = static_cast<int>(firstPlace);
+      const int cube = place / kCubeRoom;  // 0 the home cube
+      const int point = place % kCubeRoom;
+      const Neighbour& step = cube > 0 ? kNeighbours.of[cube - 1] : kHome;
+      squared[j] = least;
+      winnerCubes[0][j] = cubes[0][step.x + 1][j] + kPositionOrigin;  // exact
+      winnerCubes[1][j] = cubes[1][step.y + 1][j] + kPositionOrigin;
+      winnerCubes[2][j] = cubes[2][step.z + 1][j] + kPositionOrigin;
+      const AffineStep& jump = kJumpSteps.steps[1 + kStatesPerPoint * point];
+      ids[j] = jump.multiplier * (hashes[j] + step.hashStep.lanes[0]) + jump.increment;
+    }
+    storeEntry<T>(to, 0, s, fromEachLane<T>(squared), T::loadIndex(ids),
+                  fromEachLane<T>(winnerCubes[0]), fromEachLane<T>(winnerCubes[1]),
+                  fromEachLane<T>(winnerCubes[2]));
   }
-  storeEntry<T>(to, 0, s, T::load(squared), T::loadIndex(ids), T::load(winnerCubes[0]),
-                T::load(winnerCubes[1]), T::load(winnerCubes[2]));
-}
+};
+
+// The vectors of a block searched sample by sample, three at a time, each
+// a step behind the one after it: while one vector's home cubes are
+// searched, the vector before it searches its faces and the one before
+// that the rest. A step's loops then branch on words made a step before,
+// long ready, and a mispredicted exit no longer waits for the arithmetic
+// of the step that feeds it.
+template <class T>
+class SampleBySample {
+ public:
+  NOISE_ALWAYS_INLINE void add(const LaneSamples<T>& samples, const Destination& to) {
+    EachSampleSearch<T>* fresh = inFlight_[2];  // free: its search ended
+    inFlight_[2] = inFlight_[1];
+    inFlight_[1] = inFlight_[0];
+    inFlight_[0] = fresh;
+    fresh->searchHomes(samples, to);
+    if (count_ >= 1) inFlight_[1]->searchFaces();
+    if (count_ >= 2) inFlight_[2]->searchTheRest();
+    ++count_;
+  }
+
+  // The searches still in flight, to their end.
+  void finish() {
+    if (count_ >= 2) inFlight_[1]->searchTheRest();
+    if (count_ >= 1) {
+      inFlight_[0]->searchFaces();
+      inFlight_[0]->searchTheRest();
+    }
+    count_ = 0;
+  }
+
+ private:
+  EachSampleSearch<T> searches_[3];
+  EachSampleSearch<T>* inFlight_[3] = {&searches_[0], &searches_[1], &searches_[2]};
+  int count_ = 0;
+};
 
 }  // namespace
 }  // namespace noise
