@@ -58,25 +58,12 @@ constexpr Absent absent() {
 constexpr Absent kAbsent = absent();
 
 // The tests of one stage for the samples of a vector, side by side in one
-// 64-bit word: kSampleBits bits per sample, one per neighbour of the stage.
-constexpr int kSampleBits = 16;
-constexpr int kWordSamples = 64 / kSampleBits;
-static_assert(kMostStageNeighbours <= kSampleBits, "a stage's tests fit a sample's bits");
-
-// Bit j of a mask of kWordSamples lanes moved to bit kSampleBits * j.
-struct SpreadMasks {
-  std::uint64_t spread[1 << kWordSamples];
-};
-constexpr SpreadMasks spreadMasks() {
-  SpreadMasks table{};
-  for (int bits = 0; bits < (1 << kWordSamples); ++bits) {
-    for (int j = 0; j < kWordSamples; ++j) {
-      table.spread[bits] |= std::uint64_t((bits >> j) & 1) << (kSampleBits * j);
-    }
-  }
-  return table;
-}
-constexpr SpreadMasks kSpread = spreadMasks();
+// 64-bit word: bit kWordSamples * m + j for neighbour m of the stage and
+// sample j. Taken from the lowest bit, each sample's cubes come in search
+// order, and a cube's search need not wait for the one before it, which is
+// another sample's.
+constexpr int kWordSamples = 4;
+static_assert(kWordSamples * kMostStageNeighbours <= 64, "a stage's tests fit a word");
 
 // Entry j has lane j set, the others clear.
 struct LaneMasks {
@@ -204,17 +191,13 @@ struct EachSampleSearch {
     const V threshold = fromEachLane<T>(thresholds);
     for (int k = first; k < (first == 0 ? 1 : 3); ++k) {
       const Stage& stage = kStages[k];
-      int needs[kMostStageNeighbours];  // lane masks
+      for (int w = 0; w < kWords; ++w) wanted[k][w] = 0;
       for (int n = stage.first; n < stage.end; ++n) {
-        needs[n - stage.first] = T::bits(threshold > s.bounds[n]);
-      }
-      for (int w = 0; w < kWords; ++w) {
-        std::uint64_t word = 0;
-        for (int n = stage.first; n < stage.end; ++n) {
-          const int lanes = (needs[n - stage.first] >> (w * kWordLanes)) & ((1 << kWordLanes) - 1);
-          word |= kSpread.spread[lanes] << (n - stage.first);
+        const int lanes = T::bits(threshold > s.bounds[n]);
+        for (int w = 0; w < kWords; ++w) {
+          const std::uint64_t group = (lanes >> (w * kWordLanes)) & ((1 << kWordLanes) - 1);
+          wanted[k][w] |= group << (kWordLanes * (n - stage.first));
         }
-        wanted[k][w] = word;
       }
     }
   }
@@ -226,8 +209,8 @@ struct EachSampleSearch {
     for (int w = 0; w < kWords; ++w) {
       for (std::uint64_t word = wanted[k][w]; word != 0; word &= word - 1) {
         const int bit = lowestSetBit(word);
-        const int j = w * kWordLanes + bit / kSampleBits;
-        const int n = stage.first + bit % kSampleBits;
+        const int j = w * kWordLanes + bit % kWordLanes;
+        const int n = stage.first + bit / kWordLanes;
         const Neighbour& step = kNeighbours.of[n];
         addCubeAcrossLanes<T>(hashes[j] + step.hashStep.lanes[0], cubes[0][step.x + 1][j],
                               cubes[1][step.y + 1][j], cubes[2][step.z + 1][j], samples[j], n + 1,
