@@ -41,6 +41,19 @@ constexpr SearchOrder kSearchOrder = searchOrder();
 // A place after every candidate's.
 constexpr double kPastLastPlace = kSearchedCubes * kCubeRoom;
 
+// The searched cubes by their place in the search, the home cube first: a
+// table, so that finding a winner's cube takes no branch on where it lies.
+struct SearchedCubes {
+  Neighbour of[kSearchedCubes];
+};
+constexpr SearchedCubes searchedCubes() {
+  SearchedCubes table{};
+  table.of[0] = kHome;
+  for (int n = 0; n < kNeighbourCount; ++n) table.of[n + 1] = kNeighbours.of[n];
+  return table;
+}
+constexpr SearchedCubes kSearchedCubeSteps = searchedCubes();
+
 // Entry [count][c] is 0 for a candidate c that the cube has and
 // kAbsentSquared, beyond every list's reach, for one it lacks. Added to a
 // squared distance, 0 changes nothing (a sum of squares is never -0).
@@ -240,10 +253,10 @@ struct EachSampleSearch {
       const double least = smallest<T>(squaredBest[j]);
       const V tied = squaredBest[j] == least;
       const double firstPlace = smallest<T>(select(tied, orderBest[j], V(kPastLastPlace)));
-      const int place = static_cast<int>(firstPlace);
-      const int cube = place / kCubeRoom;  // 0 the home cube
-      const int point = place % kCubeRoom;
-      const Neighbour& step = cube > 0 ? kNeighbours.of[cube - 1] : kHome;
+      const unsigned place = static_cast<unsigned>(firstPlace);
+      const unsigned cube = place / kCubeRoom;  // 0 the home cube
+      const unsigned point = place % kCubeRoom;
+      const Neighbour& step = kSearchedCubeSteps.of[cube];
       squared[j] = least;
       winnerCubes[0][j] = cubes[0][step.x + 1][j] + kPositionOrigin;  // exact
       winnerCubes[1][j] = cubes[1][step.y + 1][j] + kPositionOrigin;
