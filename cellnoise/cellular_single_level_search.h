@@ -248,7 +248,9 @@ struct EachSampleSearch {
   NOISE_ALWAYS_INLINE void store() const {
     alignas(32) double squared[T::kLanes];
     alignas(32) double winnerCubes[3][T::kLanes];
-    alignas(32) std::uint32_t ids[T::kLanes] = {};
+    // The biased ids read as signed, which doubles hold exactly and the
+    // truncation gives back: so they too are put together in registers.
+    alignas(32) double ids[T::kLanes];
     for (int j = 0; j < T::kLanes; ++j) {
       const double least = smallest<T>(squaredBest[j]);
       const V tied = squaredBest[j] == least;
@@ -262,9 +264,11 @@ struct EachSampleSearch {
       winnerCubes[1][j] = cubes[1][step.y + 1][j] + kPositionOrigin;
       winnerCubes[2][j] = cubes[2][step.z + 1][j] + kPositionOrigin;
       const AffineStep& jump = kJumpSteps.steps[1 + kStatesPerPoint * point];
-      ids[j] = jump.multiplier * (hashes[j] + step.hashStep.lanes[0]) + jump.increment;
+      const std::uint32_t id =
+          jump.multiplier * (hashes[j] + step.hashStep.lanes[0]) + jump.increment;
+      ids[j] = static_cast<std::int32_t>(id);
     }
-    storeEntry<T>(to, 0, s, fromEachLane<T>(squared), T::loadIndex(ids),
+    storeEntry<T>(to, 0, s, fromEachLane<T>(squared), T::truncate(fromEachLane<T>(ids)),
                   fromEachLane<T>(winnerCubes[0]), fromEachLane<T>(winnerCubes[1]),
                   fromEachLane<T>(winnerCubes[2]));
   }
