@@ -156,6 +156,9 @@ struct EachSampleSearch {
   static constexpr int kWordLanes = T::kLanes < kWordSamples ? T::kLanes : kWordSamples;
   static constexpr int kWords = T::kLanes / kWordLanes;
 
+  // Of the samples, what the later steps read: the scaled samples and the
+  // bounds of the edges and the corners (copied field by field: a copy of
+  // the whole took as long as the search of a cube).
   LaneSamples<T> s;
   Destination to;
   alignas(32) double samples[T::kLanes][3];
@@ -166,7 +169,10 @@ struct EachSampleSearch {
   std::uint64_t wanted[3][kWords];  // by stage, the cubes each sample needs
 
   NOISE_ALWAYS_INLINE void searchHomes(const LaneSamples<T>& samplesIn, const Destination& toIn) {
-    s = samplesIn;
+    s.sx = samplesIn.sx;
+    s.sy = samplesIn.sy;
+    s.sz = samplesIn.sz;
+    for (int n = kFacesEnd; n < kNeighbourCount; ++n) s.bounds[n] = samplesIn.bounds[n];
     to = toIn;
     {
       alignas(32) double axis[3][T::kLanes];
@@ -178,18 +184,18 @@ struct EachSampleSearch {
       }
     }
     for (int c = 0; c < 3; ++c) {
-      T::store(cubes[0][c], s.cubeX[c] - V(kPositionOrigin));
-      T::store(cubes[1][c], s.cubeY[c] - V(kPositionOrigin));
-      T::store(cubes[2][c], s.cubeZ[c] - V(kPositionOrigin));
+      T::store(cubes[0][c], samplesIn.cubeX[c] - V(kPositionOrigin));
+      T::store(cubes[1][c], samplesIn.cubeY[c] - V(kPositionOrigin));
+      T::store(cubes[2][c], samplesIn.cubeZ[c] - V(kPositionOrigin));
     }
-    T::storeIndex(hashes, s.homeHash);
+    T::storeIndex(hashes, samplesIn.homeHash);
     for (int j = 0; j < T::kLanes; ++j) {
       squaredBest[j] = kFarSquaredDistance;
       orderBest[j] = 0.0;
       addCubeAcrossLanes<T>(hashes[j], cubes[0][1][j], cubes[1][1][j], cubes[2][1][j], samples[j],
                             0, &squaredBest[j], &orderBest[j]);
     }
-    takeTests(0);
+    takeTests(0, samplesIn.bounds);
   }
 
   // The words of stage `first` and of the stages up to the next threshold,
@@ -198,7 +204,7 @@ struct EachSampleSearch {
   // the corners saves fewer visits than it costs. They are two stages
   // because a sample's bits of the word hold the twelve edges, not all
   // twenty edges and corners.
-  NOISE_ALWAYS_INLINE void takeTests(int first) {
+  NOISE_ALWAYS_INLINE void takeTests(int first, const V* bounds) {
     alignas(32) double thresholds[T::kLanes];
     for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest<T>(squaredBest[j]);
     const V threshold = fromEachLane<T>(thresholds);
@@ -206,7 +212,7 @@ struct EachSampleSearch {
       const Stage& stage = kStages[k];
       for (int w = 0; w < kWords; ++w) wanted[k][w] = 0;
       for (int n = stage.first; n < stage.end; ++n) {
-        const int lanes = T::bits(threshold > s.bounds[n]);
+        const int lanes = T::bits(threshold > bounds[n]);
         for (int w = 0; w < kWords; ++w) {
           const std::uint64_t group = (lanes >> (w * kWordLanes)) & ((1 << kWordLanes) - 1);
           wanted[k][w] |= group << (kWordLanes * (n - stage.first));
@@ -234,7 +240,7 @@ struct EachSampleSearch {
 
   NOISE_ALWAYS_INLINE void searchFaces() {
     searchStage(0);
-    takeTests(1);
+    takeTests(1, s.bounds);
   }
 
   NOISE_ALWAYS_INLINE void searchTheRest() {
