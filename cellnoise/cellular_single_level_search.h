@@ -41,18 +41,28 @@ constexpr SearchOrder kSearchOrder = searchOrder();
 // A place after every candidate's.
 constexpr double kPastLastPlace = kSearchedCubes * kCubeRoom;
 
-// The searched cubes by their place in the search, the home cube first: a
-// table, so that finding a winner's cube takes no branch on where it lies.
-struct SearchedCubes {
-  Neighbour of[kSearchedCubes];
+// Each searched cube by its place in the search, the home cube first: the
+// step of its hash from the home cube's, and on each axis the row of its
+// coordinate among a search's cube coordinates ([axis][step + 1], so row
+// 3 * axis + step + 1). A table, so that a cube is found from its place
+// in few operations and without a branch on where it lies.
+struct SearchedCube {
+  std::uint32_t hashStep;
+  std::int32_t rows[3];
 };
+struct SearchedCubes {
+  SearchedCube of[kSearchedCubes];
+};
+constexpr SearchedCube searchedCube(const Neighbour& step) {
+  return {step.hashStep.lanes[0], {step.x + 1, 3 + step.y + 1, 6 + step.z + 1}};
+}
 constexpr SearchedCubes searchedCubes() {
   SearchedCubes table{};
-  table.of[0] = kHome;
-  for (int n = 0; n < kNeighbourCount; ++n) table.of[n + 1] = kNeighbours.of[n];
+  table.of[0] = searchedCube(kHome);
+  for (int n = 0; n < kNeighbourCount; ++n) table.of[n + 1] = searchedCube(kNeighbours.of[n]);
   return table;
 }
-constexpr SearchedCubes kSearchedCubeSteps = searchedCubes();
+constexpr SearchedCubes kSearchedCubeTable = searchedCubes();
 
 // Entry [count][c] is 0 for a candidate c that the cube has and
 // kAbsentSquared, beyond every list's reach, for one it lacks. Added to a
@@ -230,9 +240,11 @@ struct EachSampleSearch {
         const int bit = lowestSetBit(word);
         const int j = w * kWordLanes + bit % kWordLanes;
         const int n = stage.first + bit / kWordLanes;
-        const Neighbour& step = kNeighbours.of[n];
-        addCubeAcrossLanes<T>(hashes[j] + step.hashStep.lanes[0], cubes[0][step.x + 1][j],
-                              cubes[1][step.y + 1][j], cubes[2][step.z + 1][j], samples[j], n + 1,
+        const SearchedCube& cube = kSearchedCubeTable.of[n + 1];
+        const double* coordinates = cubes[0][0] + j;
+        addCubeAcrossLanes<T>(hashes[j] + cube.hashStep, coordinates[T::kLanes * cube.rows[0]],
+                              coordinates[T::kLanes * cube.rows[1]],
+                              coordinates[T::kLanes * cube.rows[2]], samples[j], n + 1,
                               &squaredBest[j], &orderBest[j]);
       }
     }
@@ -262,16 +274,15 @@ struct EachSampleSearch {
       const V tied = squaredBest[j] == least;
       const double firstPlace = smallest<T>(select(tied, orderBest[j], V(kPastLastPlace)));
       const unsigned place = static_cast<unsigned>(firstPlace);
-      const unsigned cube = place / kCubeRoom;  // 0 the home cube
       const unsigned point = place % kCubeRoom;
-      const Neighbour& step = kSearchedCubeSteps.of[cube];
+      const SearchedCube& cube = kSearchedCubeTable.of[place / kCubeRoom];
+      const double* coordinates = cubes[0][0] + j;
       squared[j] = least;
-      winnerCubes[0][j] = cubes[0][step.x + 1][j] + kPositionOrigin;  // exact
-      winnerCubes[1][j] = cubes[1][step.y + 1][j] + kPositionOrigin;
-      winnerCubes[2][j] = cubes[2][step.z + 1][j] + kPositionOrigin;
+      for (int a = 0; a < 3; ++a) {
+        winnerCubes[a][j] = coordinates[T::kLanes * cube.rows[a]] + kPositionOrigin;  // exact
+      }
       const AffineStep& jump = kJumpSteps.steps[1 + kStatesPerPoint * point];
-      const std::uint32_t id =
-          jump.multiplier * (hashes[j] + step.hashStep.lanes[0]) + jump.increment;
+      const std::uint32_t id = jump.multiplier * (hashes[j] + cube.hashStep) + jump.increment;
       ids[j] = static_cast<std::int32_t>(id);
     }
     storeEntry<T>(to, 0, s, fromEachLane<T>(squared), T::truncate(fromEachLane<T>(ids)),
