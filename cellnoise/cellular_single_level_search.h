@@ -121,47 +121,16 @@ double smallest(typename T::Real lanes) {
   return least;
 }
 
-// The points of one cube for one sample, across the lanes: each lane keeps
-// the nearest of its candidates and that candidate's place, order being
-// the cube's place in the search.
-template <class T>
-NOISE_ALWAYS_INLINE void addCubeAcrossLanes(std::uint32_t biasedHash, double cubeX, double cubeY,
-                                            double cubeZ, const double* sample, int order,
-                                            typename T::Real* squaredBest,
-                                            typename T::Real* orderBest) {
-  using V = typename T::Real;
-  using I = typename T::Index;
-  const std::int32_t count = kBiasedPointCount.counts[biasedHash >> 24];
-  const I hash = biasedHash;
-  const V cubeXv = cubeX, cubeYv = cubeY, cubeZv = cubeZ;
-  const V sampleX = sample[0], sampleY = sample[1], sampleZ = sample[2];
-  V squaredLeast = *squaredBest;
-  V orderLeast = *orderBest;
-  const auto add = [&](int p) NOISE_ALWAYS_INLINE_LAMBDA {
-    const V dx = pointPositionFromOrigin<T>(pointStates<T>(hash, 1, p), cubeXv) - sampleX;
-    const V dy = pointPositionFromOrigin<T>(pointStates<T>(hash, 2, p), cubeYv) - sampleY;
-    const V dz = pointPositionFromOrigin<T>(pointStates<T>(hash, 3, p), cubeZv) - sampleZ;
-    const V squared = dx * dx + dy * dy + dz * dz + T::load(kAbsent.penalty[count] + p);
-    const V closer = squaredLeast > squared;
-    squaredLeast = select(closer, squared, squaredLeast);
-    orderLeast = select(closer, T::load(kSearchOrder.places[order] + p), orderLeast);
-  };
-  // The first vector of points is made also for an empty cube, whose lanes
-  // are all absent: most cubes need that one vector only. (No count exceeds
-  // kMostCubePoints; the bound says so to the compiler.)
-  add(0);
-  for (int p = T::kLanes; p < count && p < kMostCubePoints; p += T::kLanes) add(p);
-  *squaredBest = squaredLeast;
-  *orderBest = orderLeast;
-}
-
 // One vector's search, sample by sample, in three steps: the home cubes,
 // the faces, then the edges and the corners with the results. Each step's
 // tests are taken into words at the end of the step before, so that the
-// branches of a step's loops depend on nothing made in that step.
+// branches of a step's loops depend on nothing made in that step. The
+// points of a cube for one sample lie across the lanes: each lane keeps the
+// nearest of its candidates and that candidate's place.
 template <class T>
 struct EachSampleSearch {
   using V = typename T::Real;
+  using I = typename T::Index;
   // The samples whose tests share one word, and the words of a stage.
   static constexpr int kWordLanes = T::kLanes < kWordSamples ? T::kLanes : kWordSamples;
   static constexpr int kWords = T::kLanes / kWordLanes;
@@ -177,6 +146,35 @@ struct EachSampleSearch {
   V squaredBest[T::kLanes];
   V orderBest[T::kLanes];
   std::uint64_t wanted[3][kWords];  // by stage, the cubes each sample needs
+
+  // The point count of searched cube `place` of sample j.
+  NOISE_ALWAYS_INLINE std::int32_t countOf(int place, int j) const {
+    return kBiasedPointCount.counts[(hashes[j] + kSearchedCubeTable.of[place].hashStep) >> 24];
+  }
+
+  // Points p to p + kLanes - 1 of searched cube `place` of sample j, across
+  // the lanes. A lane's candidates come in search order, so of equal ones
+  // the first stays.
+  NOISE_ALWAYS_INLINE void addPoints(int place, int j, int p, std::int32_t count) {
+    const SearchedCube& cube = kSearchedCubeTable.of[place];
+    const I hash = hashes[j] + cube.hashStep;
+    const double* coordinates = cubes[0][0] + j;
+    const double* sample = samples[j];
+    const V dx = pointPositionFromOrigin<T>(pointStates<T>(hash, 1, p),
+                                            V(coordinates[T::kLanes * cube.rows[0]])) -
+                 V(sample[0]);
+    const V dy = pointPositionFromOrigin<T>(pointStates<T>(hash, 2, p),
+                                            V(coordinates[T::kLanes * cube.rows[1]])) -
+                 V(sample[1]);
+    const V dz = pointPositionFromOrigin<T>(pointStates<T>(hash, 3, p),
+                                            V(coordinates[T::kLanes * cube.rows[2]])) -
+                 V(sample[2]);
+    const V squared = dx * dx + dy * dy + dz * dz + T::load(kAbsent.penalty[count] + p);
+    const V places = T::load(kSearchOrder.places[place] + p);
+    const V closer = squaredBest[j] > squared;
+    squaredBest[j] = select(closer, squared, squaredBest[j]);
+    orderBest[j] = select(closer, places, orderBest[j]);
+  }
 
   NOISE_ALWAYS_INLINE void searchHomes(const LaneSamples<T>& samplesIn, const Destination& toIn) {
     s.sx = samplesIn.sx;
@@ -202,18 +200,15 @@ struct EachSampleSearch {
     for (int j = 0; j < T::kLanes; ++j) {
       squaredBest[j] = kFarSquaredDistance;
       orderBest[j] = 0.0;
-      addCubeAcrossLanes<T>(hashes[j], cubes[0][1][j], cubes[1][1][j], cubes[2][1][j], samples[j],
-                            0, &squaredBest[j], &orderBest[j]);
     }
-    takeTests(0, samplesIn.bounds);
   }
 
   // The words of stage `first` and of the stages up to the next threshold,
   // against each sample's nearest so far. The edges and the corners are
   // both tested against the minimum after the faces: a fresh minimum before
   // the corners saves fewer visits than it costs. They are two stages
-  // because a sample's bits of the word hold the twelve edges, not all
-  // twenty edges and corners.
+  // because a word holds the tests of the twelve edges, not of all twenty
+  // edges and corners.
   NOISE_ALWAYS_INLINE void takeTests(int first, const V* bounds) {
     alignas(32) double thresholds[T::kLanes];
     for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest<T>(squaredBest[j]);
@@ -229,36 +224,6 @@ struct EachSampleSearch {
         }
       }
     }
-  }
-
-  // The cubes of stage k that each sample needs, sample by sample, each
-  // sample's in search order.
-  NOISE_ALWAYS_INLINE void searchStage(int k) {
-    const Stage& stage = kStages[k];
-    for (int w = 0; w < kWords; ++w) {
-      for (std::uint64_t word = wanted[k][w]; word != 0; word &= word - 1) {
-        const int bit = lowestSetBit(word);
-        const int j = w * kWordLanes + bit % kWordLanes;
-        const int n = stage.first + bit / kWordLanes;
-        const SearchedCube& cube = kSearchedCubeTable.of[n + 1];
-        const double* coordinates = cubes[0][0] + j;
-        addCubeAcrossLanes<T>(hashes[j] + cube.hashStep, coordinates[T::kLanes * cube.rows[0]],
-                              coordinates[T::kLanes * cube.rows[1]],
-                              coordinates[T::kLanes * cube.rows[2]], samples[j], n + 1,
-                              &squaredBest[j], &orderBest[j]);
-      }
-    }
-  }
-
-  NOISE_ALWAYS_INLINE void searchFaces() {
-    searchStage(0);
-    takeTests(1, s.bounds);
-  }
-
-  NOISE_ALWAYS_INLINE void searchTheRest() {
-    searchStage(1);
-    searchStage(2);
-    store();
   }
 
   // The first nearest of each sample: the least squared distance, of equal
@@ -296,7 +261,9 @@ struct EachSampleSearch {
 // searched, the vector before it searches its faces and the one before
 // that the rest. A step's loops then branch on words made a step before,
 // long ready, and a mispredicted exit no longer waits for the arithmetic
-// of the step that feeds it.
+// of the step that feeds it. Where a cube's points fill more than one
+// vector, the further ones wait until the three steps' cubes are searched:
+// one loop over them all, in place of a branch on each cube's count.
 template <class T>
 class SampleBySample {
  public:
@@ -306,22 +273,62 @@ class SampleBySample {
     inFlight_[1] = inFlight_[0];
     inFlight_[0] = fresh;
     fresh->searchHomes(samples, to);
-    if (count_ >= 1) inFlight_[1]->searchFaces();
-    if (count_ >= 2) inFlight_[2]->searchTheRest();
+    for (int j = 0; j < T::kLanes; ++j) searchCube(fresh, 0, j);
+    if (count_ >= 1) searchStage(inFlight_[1], 0);
+    if (count_ >= 2) {
+      searchStage(inFlight_[2], 1);
+      searchStage(inFlight_[2], 2);
+    }
+    fresh->takeTests(0, samples.bounds);
+    if (count_ >= 1) inFlight_[1]->takeTests(1, inFlight_[1]->s.bounds);
+    if (count_ >= 2) inFlight_[2]->store();
     ++count_;
   }
 
   // The searches still in flight, to their end.
   void finish() {
-    if (count_ >= 2) inFlight_[1]->searchTheRest();
+    if (count_ >= 2) {
+      searchStage(inFlight_[1], 1);
+      searchStage(inFlight_[1], 2);
+    }
+    if (count_ >= 1) searchStage(inFlight_[0], 0);
+    if (count_ >= 2) inFlight_[1]->store();
     if (count_ >= 1) {
-      inFlight_[0]->searchFaces();
-      inFlight_[0]->searchTheRest();
+      inFlight_[0]->takeTests(1, inFlight_[0]->s.bounds);
+      searchStage(inFlight_[0], 1);
+      searchStage(inFlight_[0], 2);
+      inFlight_[0]->store();
     }
     count_ = 0;
   }
 
  private:
+  // Searched cube `place` of sample j of a search: its first vector of
+  // points now (made also for an empty cube, whose lanes are all absent:
+  // most cubes need that one vector only), then the others.
+  NOISE_ALWAYS_INLINE void searchCube(EachSampleSearch<T>* search, int place, int j) {
+    const std::int32_t count = search->countOf(place, j);
+    search->addPoints(place, j, 0, count);
+    // (No count exceeds kMostCubePoints; the bound says so to the compiler.)
+    for (int p = T::kLanes; p < count && p < kMostCubePoints; p += T::kLanes) {
+      search->addPoints(place, j, p, count);
+    }
+  }
+
+  // The cubes of stage k that each sample of a search needs, each sample's
+  // in search order.
+  NOISE_ALWAYS_INLINE void searchStage(EachSampleSearch<T>* search, int k) {
+    constexpr int kWordLanes = EachSampleSearch<T>::kWordLanes;
+    const Stage& stage = kStages[k];
+    for (int w = 0; w < EachSampleSearch<T>::kWords; ++w) {
+      for (std::uint64_t word = search->wanted[k][w]; word != 0; word &= word - 1) {
+        const int bit = lowestSetBit(word);
+        const int n = stage.first + bit / kWordLanes;
+        searchCube(search, n + 1, w * kWordLanes + bit % kWordLanes);
+      }
+    }
+  }
+
   EachSampleSearch<T> searches_[3];
   EachSampleSearch<T>* inFlight_[3] = {&searches_[0], &searches_[1], &searches_[2]};
   int count_ = 0;
