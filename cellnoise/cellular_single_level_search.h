@@ -11,7 +11,9 @@
 #ifndef NOISE_CELLNOISE_CELLULAR_SINGLE_LEVEL_SEARCH_H
 #define NOISE_CELLNOISE_CELLULAR_SINGLE_LEVEL_SEARCH_H
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "cellnoise/cellular_kernel.h"
 #include "cellnoise/cellular_lane_results.h"
@@ -213,16 +215,24 @@ struct EachSampleSearch {
     alignas(32) double thresholds[T::kLanes];
     for (int j = 0; j < T::kLanes; ++j) thresholds[j] = smallest<T>(squaredBest[j]);
     const V threshold = fromEachLane<T>(thresholds);
-    for (int k = first; k < (first == 0 ? 1 : 3); ++k) {
-      const Stage& stage = kStages[k];
-      for (int w = 0; w < kWords; ++w) wanted[k][w] = 0;
-      for (int n = stage.first; n < stage.end; ++n) {
-        const int lanes = T::bits(threshold > bounds[n]);
-        for (int w = 0; w < kWords; ++w) {
-          const std::uint64_t group = (lanes >> (w * kWordLanes)) & ((1 << kWordLanes) - 1);
-          wanted[k][w] |= group << (kWordLanes * (n - stage.first));
-        }
-      }
+    if (first == 0) {
+      testStage<0>(threshold, bounds, std::make_index_sequence<kFacesEnd>());
+    } else {
+      testStage<1>(threshold, bounds, std::make_index_sequence<kEdgesEnd - kFacesEnd>());
+      testStage<2>(threshold, bounds, std::make_index_sequence<kNeighbourCount - kEdgesEnd>());
+    }
+  }
+
+  // The word of stage k, written out neighbour by neighbour.
+  template <int k, std::size_t... kM>
+  NOISE_ALWAYS_INLINE void testStage(V threshold, const V* bounds, std::index_sequence<kM...>) {
+    for (int w = 0; w < kWords; ++w) {
+      const auto group = [&](int m) NOISE_ALWAYS_INLINE_LAMBDA {
+        const int lanes = T::bits(threshold > bounds[kStages[k].first + m]);
+        return std::uint64_t((lanes >> (w * kWordLanes)) & ((1 << kWordLanes) - 1))
+               << (kWordLanes * m);
+      };
+      wanted[k][w] = (group(kM) | ...);
     }
   }
 
