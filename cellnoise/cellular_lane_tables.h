@@ -156,40 +156,12 @@ typename T::Index pointStates(typename T::Index biasedHash, int state, int p) {
          T::loadIndex(kPointJumps.increment[state] + p);
 }
 
-// A point's coordinate in scaled space is (double(t) + 0.5) * 2^-32 + c
-// for its state t and its cube's coordinate c, the last addition the one
-// rounding. Made from bits instead: the double of exponent 2^19 and
-// mantissa field 2t + 1 is 2^19 + (2t + 1) * 2^-33 = 2^19 + (t + 0.5) * 2^-32
-// exactly (its unit in the last place is 2^-33, and 2t + 1 < 2^33 fits the
-// 52-bit field), and c - 2^19 is an exact integer for every 32-bit c (below
-// 2^53 in magnitude). Their sum is the same exact real c + (t + 0.5) * 2^-32,
-// so its one rounding gives the same bits. The biased state is t ^ 2^31:
-// doubled, that bit lands on bit 32, which the constant flips back along
-// with setting bit 0 and the exponent of 2^19.
-constexpr double kPositionOrigin = 0x1p19;                          // 0x4120000000000000
-constexpr std::uint64_t kBiasedFractionBits = 0x4120000100000001u;  // 2^19's exponent, 2^32, 1
-
-// 2^19 + (t + 0.5) * 2^-32 for the biased states t ^ 2^31, exactly.
-template <class T>
-typename T::Real pointFraction(typename T::Index biasedState) {
-  using W = typename T::Wide;
-  return T::asReal(shiftLeft<1>(T::widen(biasedState)) ^ W(kBiasedFractionBits));
-}
-
-// A point's coordinate from its biased state and its cube's coordinate less
-// kPositionOrigin (exact, see above): (double(t) + 0.5) * 2^-32 + cube.
-template <class T>
-typename T::Real pointPositionFromOrigin(typename T::Index biasedState,
-                                         typename T::Real cubeLessOrigin) {
-  return pointFraction<T>(biasedState) + cubeLessOrigin;
-}
-
 // A point's coordinate in scaled space from its biased state,
-// (double(t) + 0.5) * 2^-32 + cube, with the rounding of that order.
+// (double(t) + 0.5) * 2^-32 + cube, in that order.
 template <class T>
 typename T::Real pointPosition(typename T::Index biasedState, typename T::Real cube) {
   using V = typename T::Real;
-  return pointPositionFromOrigin<T>(biasedState, cube - V(kPositionOrigin));
+  return (T::toReal(biasedState) + V(kBiasedFractionOffset)) * V(kFractionScale) + cube;
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ struct EachSampleSearch {
   LaneSamples<T> s;
   Destination to;
   alignas(32) double samples[T::kLanes][3];
-  alignas(32) double cubes[3][3][T::kLanes];  // less kPositionOrigin
+  alignas(32) double cubes[3][3][T::kLanes];
   alignas(32) std::uint32_t hashes[T::kLanes];
   V squaredBest[T::kLanes];
   V orderBest[T::kLanes];
@@ -162,15 +162,15 @@ struct EachSampleSearch {
     const I hash = hashes[j] + cube.hashStep;
     const double* coordinates = cubes[0][0] + j;
     const double* sample = samples[j];
-    const V dx = pointPositionFromOrigin<T>(pointStates<T>(hash, 1, p),
-                                            V(coordinates[T::kLanes * cube.rows[0]])) -
-                 V(sample[0]);
-    const V dy = pointPositionFromOrigin<T>(pointStates<T>(hash, 2, p),
-                                            V(coordinates[T::kLanes * cube.rows[1]])) -
-                 V(sample[1]);
-    const V dz = pointPositionFromOrigin<T>(pointStates<T>(hash, 3, p),
-                                            V(coordinates[T::kLanes * cube.rows[2]])) -
-                 V(sample[2]);
+    const V dx =
+        pointPosition<T>(pointStates<T>(hash, 1, p), V(coordinates[T::kLanes * cube.rows[0]])) -
+        V(sample[0]);
+    const V dy =
+        pointPosition<T>(pointStates<T>(hash, 2, p), V(coordinates[T::kLanes * cube.rows[1]])) -
+        V(sample[1]);
+    const V dz =
+        pointPosition<T>(pointStates<T>(hash, 3, p), V(coordinates[T::kLanes * cube.rows[2]])) -
+        V(sample[2]);
     const V squared = dx * dx + dy * dy + dz * dz + T::load(kAbsent.penalty[count] + p);
     const V places = T::load(kSearchOrder.places[place] + p);
     const V closer = squaredBest[j] > squared;
@@ -194,9 +194,9 @@ struct EachSampleSearch {
       }
     }
     for (int c = 0; c < 3; ++c) {
-      T::store(cubes[0][c], samplesIn.cubeX[c] - V(kPositionOrigin));
-      T::store(cubes[1][c], samplesIn.cubeY[c] - V(kPositionOrigin));
-      T::store(cubes[2][c], samplesIn.cubeZ[c] - V(kPositionOrigin));
+      T::store(cubes[0][c], samplesIn.cubeX[c]);
+      T::store(cubes[1][c], samplesIn.cubeY[c]);
+      T::store(cubes[2][c], samplesIn.cubeZ[c]);
     }
     T::storeIndex(hashes, samplesIn.homeHash);
     for (int j = 0; j < T::kLanes; ++j) {
@@ -254,7 +254,7 @@ struct EachSampleSearch {
       const double* coordinates = cubes[0][0] + j;
       squared[j] = least;
       for (int a = 0; a < 3; ++a) {
-        winnerCubes[a][j] = coordinates[T::kLanes * cube.rows[a]] + kPositionOrigin;  // exact
+        winnerCubes[a][j] = coordinates[T::kLanes * cube.rows[a]];
       }
       const AffineStep& jump = kJumpSteps.steps[1 + kStatesPerPoint * point];
       const std::uint32_t id = jump.multiplier * (hashes[j] + cube.hashStep) + jump.increment;
