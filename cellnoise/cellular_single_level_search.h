@@ -7,7 +7,8 @@
 // only by a bound against candidates of cubes before it: the lanes' minimum
 // is taken after the home cube and after the faces, and every cube of a
 // stage is tested against it, the tests of all samples of the vector at
-// once.
+// once. A block's vectors are searched three at a time, each a step behind
+// the next (SampleBySample), so that no loop branches on a test just made.
 #ifndef NOISE_CELLNOISE_CELLULAR_SINGLE_LEVEL_SEARCH_H
 #define NOISE_CELLNOISE_CELLULAR_SINGLE_LEVEL_SEARCH_H
 
@@ -82,9 +83,10 @@ constexpr Absent absent() {
 }
 constexpr Absent kAbsent = absent();
 
-// The tests of one stage for the samples of a vector, side by side in one
-// 64-bit word: bit kWordSamples * m + j for neighbour m of the stage and
-// sample j. Taken from the lowest bit, each sample's cubes come in search
+// The tests of one stage for a group of kWordSamples samples of a vector
+// (all of them where it has fewer lanes), side by side in one 64-bit word:
+// bit kWordSamples * m + j for neighbour m of the stage and sample j of the
+// group. Taken from the lowest bit, each sample's cubes come in search
 // order, and a cube's search need not wait for the one before it, which is
 // another sample's.
 constexpr int kWordSamples = 4;
@@ -271,9 +273,8 @@ struct EachSampleSearch {
 // searched, the vector before it searches its faces and the one before
 // that the rest. A step's loops then branch on words made a step before,
 // long ready, and a mispredicted exit no longer waits for the arithmetic
-// of the step that feeds it. Where a cube's points fill more than one
-// vector, the further ones wait until the three steps' cubes are searched:
-// one loop over them all, in place of a branch on each cube's count.
+// of the step that feeds it. The three steps' cubes are searched before any
+// of their tests are taken.
 template <class T>
 class SampleBySample {
  public:
