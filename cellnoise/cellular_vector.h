@@ -51,10 +51,11 @@ NOISE_NEVER_INLINE void searchCubesApart(LaneSearch<T, kLevels>* search, const D
   storeLists<T, kLevels>(to, search->samples, search->lists);
 }
 
-// One vector: the samples at xs, ys and zs, their results to `to`.
+// One vector: the samples at xs, ys and zs, their results to `to` (at one
+// level, of a vector in several home cubes, once sampleBySample finishes).
 template <class T, int kLevels>
 void searchVector(const double* xs, const double* ys, const double* zs, const Destination& to,
-                  CubeCache* cache) {
+                  CubeCache* cache, SampleBySample<T>* sampleBySample) {
   using V = typename T::Real;
   LaneSearch<T, kLevels> search;
   search.cache = cache;
@@ -87,7 +88,7 @@ void searchVector(const double* xs, const double* ys, const double* zs, const De
     searchGroup(first, 0);
     store();
   } else if constexpr (kLevels == 1) {
-    searchEachSample<T>(samples, to);
+    sampleBySample->add(samples, to);
   } else {
     int other = 0;
     while ((firstBits >> other & 1) != 0) ++other;
@@ -110,10 +111,12 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
   BlockOrder order;
   orderBlock<T, kLevels>(xs, ys, zs, vectorCount, &order);
   CubeCache cache;
+  SampleBySample<T> sampleBySample;
   for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
     const Destination to = {order.slots + i, order.inOrder, block};
-    searchVector<T, kLevels>(order.x + i, order.y + i, order.z + i, to, &cache);
+    searchVector<T, kLevels>(order.x + i, order.y + i, order.z + i, to, &cache, &sampleBySample);
   }
+  sampleBySample.finish();
   for (std::int32_t i = vectorCount; i < count; ++i) {
     cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
   }

@@ -3,11 +3,10 @@
 // addition rounds on its own as in the plain kernel; the caller makes sure
 // that the processor has AVX-512. An empty unit on other targets.
 //
-// Two and more levels search eight samples per vector. One level keeps the
-// AVX2 variant's four samples per vector: there most vectors take their
-// samples one at a time with a cube's points across the lanes, and a cube
-// holds at most five points, so eight lanes add no work done per
-// instruction (measured: no faster on a grid, slower on random input).
+// Every level searches eight samples per vector. At one level, where most
+// vectors of random input take their samples one at a time with a cube's
+// points across the lanes, eight lanes hold all five points a cube may
+// have: no cube needs a second vector, nor the branch that asks for one.
 #include "simd/exact_arithmetic.h"
 
 #define NOISE_VARIANT_UNIT_Avx512 1
@@ -16,18 +15,13 @@
 #if NOISE_VARIANT_UNIT_BUILT
 
 #include "cellnoise/cellular_vector.h"
-#include "simd/lanes_avx2.h"
 #include "simd/lanes_avx512.h"
 
 namespace noise {
 
 void cellularNoiseBlockAvx512(const double* xs, const double* ys, const double* zs,
                               std::int32_t count, std::int32_t levels, CellularBlock* block) {
-  if (levels == 1) {
-    evaluateBlock<avx2::Double4>(xs, ys, zs, count, levels, block);
-  } else {
-    evaluateBlock<avx512::Double8>(xs, ys, zs, count, levels, block);
-  }
+  evaluateBlock<avx512::Double8>(xs, ys, zs, count, levels, block);
 }
 
 }  // namespace noise
