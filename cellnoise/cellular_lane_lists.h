@@ -45,12 +45,29 @@ struct RankedLanes {
     // Once the lists are full most candidates are too far for every lane;
     // with one level the blends cost less than the test.
     if (kLevels > 1 && T::none(greater[kLevels - 1])) return;
+    insert(squared, tag, greater);
+  }
+
+  // The same merge without the test: where the lanes' candidates are nearer
+  // than their last entries at random, its branch would be mispredicted
+  // more often than the steps it saves cost.
+  void insert(V squared, V tag) {
+    V greater[kLevels];
+    greater[kLevels - 1] = distances[kLevels - 1] > squared;
+    insert(squared, tag, greater);
+  }
+
+  // The merge's steps, greater[kLevels - 1] made. The lists are sorted, so
+  // the entries farther than the candidate are a tail: entry k moves to
+  // k + 1 where entry k is farther, and the candidate lands on the first
+  // farther entry, behind every equal one. The distances take the same
+  // values as minima and maxima (a NaN candidate leaves them as they are),
+  // which do not wait for the comparisons: each merge waits for the one
+  // before it.
+  NOISE_ALWAYS_INLINE void insert(V squared, V tag, V* greater) {
     compareLevels(squared, greater, std::make_index_sequence<kLevels - 1>());
-    // The lists are sorted, so the entries farther than the candidate are a
-    // tail: entry k moves to k + 1 where entry k is farther, and the
-    // candidate lands on the first farther entry, behind every equal one.
     shiftLevels(squared, tag, greater, std::make_index_sequence<kLevels - 1>());
-    distances[0] = select(greater[0], squared, distances[0]);
+    distances[0] = min(squared, distances[0]);
     tags[0] = select(greater[0], tag, tags[0]);
   }
 
@@ -61,10 +78,11 @@ struct RankedLanes {
                                          std::index_sequence<kK...>) const {
     ((greater[kK] = distances[kK] > squared), ...);
   }
+  // Entry kK: entry kK - 1 where that is farther than the candidate, else
+  // the candidate where entry kK is farther, else entry kK.
   template <int kK>
   NOISE_ALWAYS_INLINE void shiftLevel(V squared, V tag, const V* greater) {
-    distances[kK] =
-        select(greater[kK], select(greater[kK - 1], distances[kK - 1], squared), distances[kK]);
+    distances[kK] = max(distances[kK - 1], min(squared, distances[kK]));
     tags[kK] = select(greater[kK], select(greater[kK - 1], tags[kK - 1], tag), tags[kK]);
   }
   // Levels kLevels - 1 down to 1.
