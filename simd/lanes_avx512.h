@@ -204,6 +204,12 @@ struct Double8 {
   static int bits(Real mask) { return F64x8Ops::maskBits(mask.r); }  // lane j in bit j
   static bool none(Real mask) { return bits(mask) == 0; }
   static bool all(Real mask) { return bits(mask) == 0xFF; }
+
+  // select(a > b, yes, no) by a mask register, which the compiler does not
+  // make of a mask widened into a vector.
+  static Real selectWhereGreater(Real a, Real b, Real yes, Real no) {
+    return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(a.r, b.r, _CMP_GT_OQ), no.r, yes.r);
+  }
 };
 
 struct Float16 {
