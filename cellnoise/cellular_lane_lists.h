@@ -53,10 +53,11 @@ struct RankedLanes {
   // The lists are sorted, so the entries farther than the candidate are a
   // tail: entry k moves to k + 1 where entry k is farther, and the candidate
   // lands on the first farther entry, behind every equal one. The distances
-  // take those values as minima and maxima, two steps after the merge before
-  // (a NaN candidate leaves them as they are); the tags follow by the same
-  // comparisons. The levels are written out by the compiler (a loop over
-  // them would keep the lists in memory).
+  // take those values as a minimum and a maximum (a NaN candidate leaves
+  // them as they are), two steps on from the merge before where blends by
+  // the comparisons would take three; the tags follow by the comparisons.
+  // The levels are written out by the compiler (a loop over them would keep
+  // the lists in memory).
   NOISE_ALWAYS_INLINE void insert(V squared, V tag) {
     shiftLevels(squared, tag, std::make_index_sequence<kLevels - 1>());
     tags[0] = selectWhereGreater<T>(distances[0], squared, tag, tags[0]);
