@@ -77,7 +77,7 @@ struct LaneSearch {
       for (int n = 0; n < kFacesEnd; ++n) {
         listCube(&run, kNeighbours.of[n], hashOf(n), every, samples.bounds[n]);
       }
-      addRun(run, &found);
+      addRun<false>(run, &found);
     }
     const V afterFaces = found.last();
     Run run;
@@ -85,7 +85,13 @@ struct LaneSearch {
       const V needs = afterFaces > samples.bounds[n];
       if (!T::none(needs)) listCube(&run, kNeighbours.of[n], hashOf(n), needs, samples.bounds[n]);
     }
-    addRun(run, &found);
+    // The points of far cubes seldom beat any lane's last entry. Where the
+    // lists of five levels do not fit the registers beside the arithmetic
+    // (sixteen of them with SSE2 and AVX2), a merge costs more than the
+    // test's mispredictions; with AVX-512's thirty-two registers and mask
+    // registers it costs less (random input at five levels: AVX2 1.13
+    // times as fast with the test, SSE2 1.28, AVX-512 0.99).
+    addRun<!ComparesIntoMasks<T>::value>(run, &found);
     lists = found;
   }
 
@@ -115,7 +121,9 @@ struct LaneSearch {
     run->pointCount = at + static_cast<int>(most);
   }
 
-  // The points of the run into the lists, in its order.
+  // The points of the run into the lists, in its order, each merged after
+  // a test against the lanes' last entries where kTested.
+  template <bool kTested>
   NOISE_ALWAYS_INLINE void addRun(const Run& run, RankedLanes<T, kLevels>* into) const {
     for (int k = 0; k < run.pointCount; ++k) {
       const int cube = run.cubeOf[k];
@@ -133,7 +141,12 @@ struct LaneSearch {
       // The floor first, so that a NaN squared distance stays NaN; a lane
       // past its count takes a NaN (all bits set), which no list accepts.
       const V idle = V(static_cast<double>(point)) >= run.counts[cube];
-      into->insert(max(run.floors[cube], squared) | idle, tag<T>(id, run.tagBits[cube]));
+      const V candidate = max(run.floors[cube], squared) | idle;
+      if constexpr (kTested) {
+        into->merge(candidate, tag<T>(id, run.tagBits[cube]));
+      } else {
+        into->insert(candidate, tag<T>(id, run.tagBits[cube]));
+      }
     }
   }
 
