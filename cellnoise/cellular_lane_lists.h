@@ -40,39 +40,45 @@ struct RankedLanes {
   // merges it. A lane whose squared distance is NaN takes nothing: no
   // comparison accepts it.
   void merge(V squared, V tag) {
-    V greater[kLevels];
-    greater[kLevels - 1] = distances[kLevels - 1] > squared;
     // Once the lists are full most candidates are too far for every lane;
     // with one level the blends cost less than the test.
-    if (kLevels > 1 && T::none(greater[kLevels - 1])) return;
-    compareLevels(squared, greater, std::make_index_sequence<kLevels - 1>());
-    // The lists are sorted, so the entries farther than the candidate are a
-    // tail: entry k moves to k + 1 where entry k is farther, and the
-    // candidate lands on the first farther entry, behind every equal one.
-    shiftLevels(squared, tag, greater, std::make_index_sequence<kLevels - 1>());
-    distances[0] = select(greater[0], squared, distances[0]);
-    tags[0] = select(greater[0], tag, tags[0]);
+    if (kLevels > 1 && T::none(distances[kLevels - 1] > squared)) return;
+    insert(squared, tag);
   }
 
-  // The merge's steps level by level, written out by the compiler (a loop
-  // over the levels would keep the lists in memory).
-  template <std::size_t... kK>
-  NOISE_ALWAYS_INLINE void compareLevels([[maybe_unused]] V squared, [[maybe_unused]] V* greater,
-                                         std::index_sequence<kK...>) const {
-    ((greater[kK] = distances[kK] > squared), ...);
+  // The same merge without the test: where the lanes' candidates are nearer
+  // than their last entries at random, its branch would be mispredicted
+  // more often than the steps it saves cost.
+  //
+  // The lists are sorted, so the entries farther than the candidate are a
+  // tail: entry k moves to k + 1 where entry k is farther, and the candidate
+  // lands on the first farther entry, behind every equal one. The distances
+  // take those values as a minimum and a maximum (a NaN candidate leaves
+  // them as they are), two steps on from the merge before where blends by
+  // the comparisons would take three; the tags follow by the comparisons.
+  // The levels are written out by the compiler (a loop over them would keep
+  // the lists in memory).
+  NOISE_ALWAYS_INLINE void insert(V squared, V tag) {
+    shiftLevels(squared, tag, std::make_index_sequence<kLevels - 1>());
+    tags[0] = selectWhereGreater<T>(distances[0], squared, tag, tags[0]);
+    distances[0] = min(squared, distances[0]);
   }
+
+  // Entry kK: entry kK - 1 where that is farther than the candidate, else
+  // the candidate where entry kK is farther, else entry kK.
   template <int kK>
-  NOISE_ALWAYS_INLINE void shiftLevel(V squared, V tag, const V* greater) {
-    distances[kK] =
-        select(greater[kK], select(greater[kK - 1], distances[kK - 1], squared), distances[kK]);
-    tags[kK] = select(greater[kK], select(greater[kK - 1], tags[kK - 1], tag), tags[kK]);
+  NOISE_ALWAYS_INLINE void shiftLevel(V squared, V tag) {
+    tags[kK] =
+        selectWhereGreater<T>(distances[kK], squared,
+                              selectWhereGreater<T>(distances[kK - 1], squared, tags[kK - 1], tag),
+                              tags[kK]);
+    distances[kK] = max(distances[kK - 1], min(squared, distances[kK]));
   }
-  // Levels kLevels - 1 down to 1.
+  // Levels kLevels - 1 down to 1, each before the level below it changes.
   template <std::size_t... kK>
   NOISE_ALWAYS_INLINE void shiftLevels([[maybe_unused]] V squared, [[maybe_unused]] V tag,
-                                       [[maybe_unused]] const V* greater,
                                        std::index_sequence<kK...>) {
-    (shiftLevel<kLevels - 1 - static_cast<int>(kK)>(squared, tag, greater), ...);
+    (shiftLevel<kLevels - 1 - static_cast<int>(kK)>(squared, tag), ...);
   }
 };
 

@@ -1,9 +1,9 @@
 // The search of one vector of lanes with a ranked list per lane, from two
-// levels on and for vectors whose lanes share home cubes: the home cube,
-// then each neighbour that some lane needs, in the plain search's order and
-// by its test. A lane that the plain search would not send to a cube sees
-// no candidate from it. The points of a cube come either made for the lanes
-// (searchCubes) or from the block's cache (searchSharedCubes).
+// levels on: the home cube, then each neighbour that some lane needs, in the
+// plain search's order. A lane that the plain search would not send to a
+// cube takes no candidate from it. The points of a cube come either made for
+// the lanes (searchCubes, lanes in several home cubes) or from the block's
+// cache (searchSharedCubes, lanes that share home cubes).
 #ifndef NOISE_CELLNOISE_CELLULAR_LANE_SEARCH_H
 #define NOISE_CELLNOISE_CELLULAR_LANE_SEARCH_H
 
@@ -29,21 +29,125 @@ struct LaneSearch {
   RankedLanes<T, kLevels> lists;
   CubeCache* cache;  // the block's cubes
 
+  // The cubes of one stage of the per-lane search, listed before any of
+  // their points is made, and the points of the stage in search order: point
+  // k of the run is point pointOf[k] of cube cubeOf[k]. A cube takes as
+  // many points as the most any lane counts in it, so the points of a stage
+  // are one loop with one exit, whichever counts its cubes hold.
+  struct Run {
+    static constexpr int kMostCubes = kNeighbourCount - kFacesEnd;  // edges and corners
+    static constexpr int kRoom = kMostCubes * kMostCubePoints;
+    static_assert(kMostCubes >= 1 + kFacesEnd, "the home cube and its faces fit a run");
+
+    I hashes[kMostCubes];  // biased
+    V counts[kMostCubes];  // 0 for the lanes left out
+    V cubes[kMostCubes][3];
+    V floors[kMostCubes];
+    std::uint64_t tagBits[kMostCubes];
+    std::uint8_t cubeOf[kRoom];
+    std::uint8_t pointOf[kRoom];
+    int cubeCount = 0;
+    int pointCount = 0;
+  };
+
   // Every lane makes the points of its own cubes. Each lane has its own home
-  // cube, and the vector visits the union of the cubes its lanes need.
+  // cube, and the vector visits the union of the cubes its lanes need: the
+  // home cube and the faces, then the edges and corners that some lane needs
+  // by its list after the faces.
+  //
+  // No lane is left out of a cube by its own test: each candidate's squared
+  // distance is raised to the cube's bound for that lane, which changes
+  // nothing where the plain search visits the cube (rounding keeps every
+  // point of a cube at least its bound away) and leaves the candidate no
+  // nearer than the lane's last entry where the plain search skips the cube
+  // (the bound is at least that entry). A cube stepped across the edge of the
+  // 32-bit range has a huge bound where its points may lie near: raised,
+  // they stay out as the plain search leaves them out.
   NOISE_ALWAYS_INLINE void searchCubes() {
     static_assert(kLevels > 1, "one level searches such vectors sample by sample");
-    const auto add = [&](const Neighbour& step, I hash, V lanes) NOISE_ALWAYS_INLINE_LAMBDA {
-      addCube(hash, samples.cubeX[step.x + 1], samples.cubeY[step.y + 1], samples.cubeZ[step.z + 1],
-              lanes, step.tagBits);
+    // A copy of the lists that the compiler keeps in registers.
+    RankedLanes<T, kLevels> found = lists;
+    const auto hashOf = [&](int n) NOISE_ALWAYS_INLINE_LAMBDA {
+      return samples.homeHash + T::loadRepeated(kNeighbours.of[n].hashStep.lanes);
     };
-    add(kHome, samples.homeHash, allLanes<T>());
-    visitNeighbours<T, kLevels>(
-        [&](int n) NOISE_ALWAYS_INLINE_LAMBDA { return lists.last() > samples.bounds[n]; },
-        [&](int n, V lanes) NOISE_ALWAYS_INLINE_LAMBDA {
-          const Neighbour& step = kNeighbours.of[n];
-          add(step, samples.homeHash + T::loadRepeated(step.hashStep.lanes), lanes);
-        });
+    const V every = allLanes<T>();
+    {
+      Run run;
+      listCube(&run, kHome, samples.homeHash, every, 0.0);
+      for (int n = 0; n < kFacesEnd; ++n) {
+        listCube(&run, kNeighbours.of[n], hashOf(n), every, samples.bounds[n]);
+      }
+      addRun<false>(run, &found);
+    }
+    const V afterFaces = found.last();
+    Run run;
+    for (int n = kFacesEnd; n < kNeighbourCount; ++n) {
+      const V needs = afterFaces > samples.bounds[n];
+      if (!T::none(needs)) listCube(&run, kNeighbours.of[n], hashOf(n), needs, samples.bounds[n]);
+    }
+    // The points of far cubes seldom beat any lane's last entry. Where the
+    // lists of five levels do not fit the registers beside the arithmetic
+    // (sixteen of them with SSE2 and AVX2), a merge costs more than the
+    // test's mispredictions; with AVX-512's thirty-two registers and mask
+    // registers it costs less (random input at five levels: AVX2 1.13
+    // times as fast with the test, SSE2 1.28, AVX-512 0.99).
+    addRun<!ComparesIntoMasks<T>::value>(run, &found);
+    lists = found;
+  }
+
+  // The cube `step` away from the home cube, whose biased hash is `hash`,
+  // listed for the lanes in `lanes`, its candidates raised to `floor`.
+  NOISE_ALWAYS_INLINE void listCube(Run* run, const Neighbour& step, I hash, V lanes, V floor) {
+    const int cube = run->cubeCount++;
+    const V counts = T::toReal(lookupTop8<T>(kBiasedPointCount.counts, hash)) & lanes;
+    run->hashes[cube] = hash;
+    run->counts[cube] = counts;
+    run->cubes[cube][0] = samples.cubeX[step.x + 1];
+    run->cubes[cube][1] = samples.cubeY[step.y + 1];
+    run->cubes[cube][2] = samples.cubeZ[step.z + 1];
+    run->floors[cube] = floor;
+    run->tagBits[cube] = step.tagBits;
+    alignas(64) double laneCounts[T::kLanes];
+    T::store(laneCounts, counts);
+    double most = laneCounts[0];
+    for (int j = 1; j < T::kLanes; ++j) most = laneCounts[j] > most ? laneCounts[j] : most;
+    // Every point the cube may hold, of which the next cube overwrites
+    // those past the most any lane counts: no branch on the counts.
+    const int at = run->pointCount;
+    for (int point = 0; point < kMostCubePoints; ++point) {
+      run->cubeOf[at + point] = static_cast<std::uint8_t>(cube);
+      run->pointOf[at + point] = static_cast<std::uint8_t>(point);
+    }
+    run->pointCount = at + static_cast<int>(most);
+  }
+
+  // The points of the run into the lists, in its order, each merged after
+  // a test against the lanes' last entries where kTested.
+  template <bool kTested>
+  NOISE_ALWAYS_INLINE void addRun(const Run& run, RankedLanes<T, kLevels>* into) const {
+    for (int k = 0; k < run.pointCount; ++k) {
+      const int cube = run.cubeOf[k];
+      const int point = run.pointOf[k];
+      const I biasedHash = run.hashes[cube];
+      const int first = 1 + kStatesPerPoint * point;  // the id's jump
+      const I id = jumpStates<T>(biasedHash, first);
+      const I stateX = jumpStates<T>(biasedHash, first + 1);
+      const I stateY = jumpStates<T>(biasedHash, first + 2);
+      const I stateZ = jumpStates<T>(biasedHash, first + 3);
+      const V dx = samples.offset(stateX, run.cubes[cube][0], samples.sx);
+      const V dy = samples.offset(stateY, run.cubes[cube][1], samples.sy);
+      const V dz = samples.offset(stateZ, run.cubes[cube][2], samples.sz);
+      const V squared = dx * dx + dy * dy + dz * dz;
+      // The floor first, so that a NaN squared distance stays NaN; a lane
+      // past its count takes a NaN (all bits set), which no list accepts.
+      const V idle = V(static_cast<double>(point)) >= run.counts[cube];
+      const V candidate = max(run.floors[cube], squared) | idle;
+      if constexpr (kTested) {
+        into->merge(candidate, tag<T>(id, run.tagBits[cube]));
+      } else {
+        into->insert(candidate, tag<T>(id, run.tagBits[cube]));
+      }
+    }
   }
 
   // The lanes of `group`, whose home cube is (cx, cy, cz), with the points
@@ -63,30 +167,6 @@ struct LaneSearch {
         [&](int n)
             NOISE_ALWAYS_INLINE_LAMBDA { return group & (lists.last() > samples.bounds[n]); },
         [&](int n, V lanes) NOISE_ALWAYS_INLINE_LAMBDA { add(kNeighbours.of[n], lanes); });
-  }
-
-  // The points of one cube, made for the lanes set in `active`. Inlined
-  // into its callers, so that the lists stay in registers.
-  NOISE_ALWAYS_INLINE void addCube(I biasedHash, V cubeX, V cubeY, V cubeZ, V active,
-                                   std::uint64_t steps) {
-    // Lanes left out count no points.
-    const V counts = T::toReal(lookupTop8<T>(kBiasedPointCount.counts, biasedHash)) & active;
-    V pointIndex = 0.0;
-    for (int point = 0; point < kMostCubePoints; ++point, pointIndex = pointIndex + 1.0) {
-      const V idle = pointIndex >= counts;
-      if (T::all(idle)) break;
-      const int first = 1 + kStatesPerPoint * point;  // the id's jump
-      const I id = jumpStates<T>(biasedHash, first);
-      const I stateX = jumpStates<T>(biasedHash, first + 1);
-      const I stateY = jumpStates<T>(biasedHash, first + 2);
-      const I stateZ = jumpStates<T>(biasedHash, first + 3);
-      const V dx = samples.offset(stateX, cubeX, samples.sx);
-      const V dy = samples.offset(stateY, cubeY, samples.sy);
-      const V dz = samples.offset(stateZ, cubeZ, samples.sz);
-      const V squared = dx * dx + dy * dy + dz * dz;
-      // An idle lane's squared distance becomes a NaN (all bits set).
-      lists.merge(squared | idle, tag<T>(id, steps));
-    }
   }
 
   // The points of cube (cx, cy, cz) from the block's cache, each spread over

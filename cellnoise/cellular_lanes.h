@@ -9,6 +9,7 @@
 #define NOISE_CELLNOISE_CELLULAR_LANES_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "simd/lanes.h"
 
@@ -44,6 +45,24 @@ typename T::Index lookupTop8(const std::int32_t* table, typename T::Index index)
 template <class T>
 bool uniform(typename T::Real v) {
   return T::all(v == T::firstLane(v));
+}
+
+// select(a > b, yes, no), in one step where the lane type compares into a
+// mask register and blends by it (T::selectWhereGreater): the mask need not
+// pass through a vector.
+template <class T, class = void>
+struct ComparesIntoMasks : std::false_type {};
+template <class T>
+struct ComparesIntoMasks<T, std::void_t<decltype(&T::selectWhereGreater)>> : std::true_type {};
+
+template <class T>
+typename T::Real selectWhereGreater(typename T::Real a, typename T::Real b, typename T::Real yes,
+                                    typename T::Real no) {
+  if constexpr (ComparesIntoMasks<T>::value) {
+    return T::selectWhereGreater(a, b, yes, no);
+  } else {
+    return select(a > b, yes, no);
+  }
 }
 
 // A mask with every lane set.

@@ -1,6 +1,6 @@
 // The 26 neighbours of the home cube as the vector search uses them: their
 // order and stages (the plain search's kNeighbourSteps), what a search needs
-// of each, and the one visitor of that order that the lane searches share.
+// of each, and the visitor of that order that the searches of shared cubes use.
 #ifndef NOISE_CELLNOISE_CELLULAR_NEIGHBOURS_H
 #define NOISE_CELLNOISE_CELLULAR_NEIGHBOURS_H
 

@@ -64,6 +64,8 @@ struct F64x8Ops {
     return _mm512_mask_blend_pd(maskBits(m), no, yes);
   }
   static Register sqrt(Register a) { return _mm512_sqrt_pd(a); }
+  static Register min(Register a, Register b) { return _mm512_min_pd(a, b); }
+  static Register max(Register a, Register b) { return _mm512_max_pd(a, b); }
 };
 
 struct F32x16Ops {
@@ -278,6 +280,12 @@ struct Double8 {
   using Table32 = __m512i;
   static Table32 loadTable32(const std::uint16_t* entries) { return _mm512_loadu_si512(entries); }
   static Words lookup32(Table32 t, Words n) { return _mm512_permutexvar_epi16(n.r, t); }
+
+  // select(a > b, yes, no) by a mask register, which the compiler does not
+  // make of a mask widened into a vector.
+  static Real selectWhereGreater(Real a, Real b, Real yes, Real no) {
+    return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(a.r, b.r, _CMP_GT_OQ), no.r, yes.r);
+  }
 };
 
 struct Float16 {

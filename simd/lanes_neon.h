@@ -85,6 +85,9 @@ struct F64x2Ops {
     return vbslq_f64(bits64(mask), yes, no);
   }
   static Register sqrt(Register a) { return vsqrtq_f64(a); }
+  // By a comparison: vminq_f64 and vmaxq_f64 give NaN where either is NaN.
+  static Register min(Register a, Register b) { return vbslq_f64(vcltq_f64(a, b), a, b); }
+  static Register max(Register a, Register b) { return vbslq_f64(vcgtq_f64(a, b), a, b); }
 };
 
 struct F32x4Ops {
