@@ -19,29 +19,23 @@
 namespace noise {
 namespace {
 
-struct PermutationBytes {
-  alignas(64) std::uint8_t entries[512];
+// The first kCount entries of kPermutation as Entry, aligned to a cache line.
+template <class Entry, int kCount>
+struct PermutationCopy {
+  alignas(64) Entry entries[kCount];
 };
 
-constexpr PermutationBytes copyBytes() {
-  PermutationBytes table{};
-  for (int n = 0; n < 512; ++n) table.entries[n] = kPermutation[n];
+template <class Entry, int kCount>
+constexpr PermutationCopy<Entry, kCount> copyPermutation() {
+  PermutationCopy<Entry, kCount> table{};
+  for (int n = 0; n < kCount; ++n) table.entries[n] = static_cast<Entry>(kPermutation[n]);
   return table;
 }
 
-constexpr PermutationBytes kPermutationBytes = copyBytes();
-
-struct PermutationWords {
-  alignas(64) std::uint16_t entries[256];
-};
-
-constexpr PermutationWords copyWords() {
-  PermutationWords table{};
-  for (int n = 0; n < 256; ++n) table.entries[n] = kPermutation[n];
-  return table;
-}
-
-constexpr PermutationWords kPermutationWords = copyWords();
+constexpr PermutationCopy<std::uint8_t, 512> kPermutationBytes =
+    copyPermutation<std::uint8_t, 512>();
+constexpr PermutationCopy<std::uint16_t, 256> kPermutationWords =
+    copyPermutation<std::uint16_t, 256>();
 
 }  // namespace
 }  // namespace noise
