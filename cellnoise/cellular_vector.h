@@ -51,10 +51,22 @@ NOISE_NEVER_INLINE void searchCubesApart(LaneSearch<T, kLevels>* search, const D
   storeLists<T, kLevels>(to, search->samples, search->lists);
 }
 
-// One vector: the samples at xs, ys and zs, their results to `to`.
+// The lanes of a vector from lane 0 on that lie in lane 0's home cube, and
+// that cube (its coordinates as doubles).
+struct HomeRun {
+  double x, y, z;
+  int lanes;      // up to the first lane outside it, or all of them
+  bool searched;  // false: left for a vector taken with the lanes before
+};
+
+// One vector: the samples at xs, ys and zs, their results to `to`. Where
+// `before` is the run of the block's previous vector, whole, and lane 0
+// lies in its home cube, a vector whose lanes do not all lie there is left
+// unsearched: the caller takes the lanes of that run with the ones before
+// them, a vector in one home cube (an image's vector across a face).
 template <class T, int kLevels>
-void searchVector(const double* xs, const double* ys, const double* zs, const Destination& to,
-                  CubeCache* cache) {
+HomeRun searchVector(const double* xs, const double* ys, const double* zs, const Destination& to,
+                     CubeCache* cache, const HomeRun* before) {
   using V = typename T::Real;
   LaneSearch<T, kLevels> search;
   search.cache = cache;
@@ -79,43 +91,79 @@ void searchVector(const double* xs, const double* ys, const double* zs, const De
   const V first = sameCubeAs(0);
   const int firstBits = T::bits(first);
   constexpr int kAllBits = (1 << T::kLanes) - 1;
+  HomeRun run = {home[0][0], home[1][0], home[2][0], 0, true};
+  while (run.lanes < T::kLanes && (firstBits >> run.lanes & 1) != 0) ++run.lanes;
   const auto store = [&]() NOISE_ALWAYS_INLINE_LAMBDA {
     storeLists<T, kLevels>(to, samples, search.lists);
   };
   if (firstBits == kAllBits) {
     cache->prepare();
+    if constexpr (kLevels > 1) samples.formBounds();
     searchGroup(first, 0);
     store();
-  } else if constexpr (kLevels == 1) {
+    return run;
+  }
+  if (before != nullptr && before->x == run.x && before->y == run.y && before->z == run.z) {
+    run.searched = false;
+    return run;
+  }
+  samples.formBounds();
+  if constexpr (kLevels == 1) {
     searchEachSample<T>(samples, to);
   } else {
-    int other = 0;
-    while ((firstBits >> other & 1) != 0) ++other;
-    const V second = sameCubeAs(other);
+    const V second = sameCubeAs(run.lanes);
     if (T::kLanes > 2 && (firstBits | T::bits(second)) == kAllBits) {
       cache->prepare();
       searchGroup(first, 0);
-      searchGroup(second, other);
+      searchGroup(second, run.lanes);
       store();
     } else {
       searchCubesApart(&search, to);
     }
   }
+  return run;
 }
 
 template <class T, int kLevels>
 void evaluateLevels(const double* xs, const double* ys, const double* zs, std::int32_t count,
                     CellularBlock* block) {
-  const std::int32_t vectorCount = count - count % T::kLanes;
+  constexpr int kLanes = T::kLanes;
+  const std::int32_t vectorCount = count - count % kLanes;
   BlockOrder order;
   orderBlock<T, kLevels>(xs, ys, zs, vectorCount, &order);
   CubeCache cache;
-  for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
+  const auto search = [&](std::int32_t i, const HomeRun* before) {
     const Destination to = {order.slots + i, order.inOrder, block};
-    searchVector<T, kLevels>(order.x + i, order.y + i, order.z + i, to, &cache);
+    return searchVector<T, kLevels>(order.x + i, order.y + i, order.z + i, to, &cache, before);
+  };
+  if (!order.inOrder) {
+    for (std::int32_t i = 0; i < vectorCount; i += kLanes) search(i, nullptr);
+    for (std::int32_t i = vectorCount; i < count; ++i) {
+      cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
+    }
+    return;
   }
-  for (std::int32_t i = vectorCount; i < count; ++i) {
-    cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
+  // In order, a vector may start anywhere and take a sample twice (its
+  // results stored twice, the same): where a run of samples in one home
+  // cube ends inside a vector, the run's last samples are taken with the
+  // ones before them, and the next vector starts after the run; the block's
+  // last vector ends at its last sample.
+  HomeRun before = {0.0, 0.0, 0.0, 0, true};
+  std::int32_t i = 0;
+  while (i + kLanes <= count) {
+    const HomeRun run = search(i, before.lanes == kLanes ? &before : nullptr);
+    if (run.searched) {
+      before = run;
+      i += kLanes;
+    } else {
+      search(i + run.lanes - kLanes, nullptr);  // in one home cube, before's
+      i += run.lanes;
+    }
+  }
+  if (i < count && count >= kLanes) {
+    search(count - kLanes, nullptr);
+  } else {
+    for (; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
   }
 }
 
