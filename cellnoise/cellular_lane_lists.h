@@ -40,6 +40,12 @@ struct RankedLanes {
   // merges it. A lane whose squared distance is NaN takes nothing: no
   // comparison accepts it.
   void merge(V squared, V tag) {
+    if constexpr (kLevels == 1) {
+      // The distance through one operation: each merge waits for the last.
+      tags[0] = select(distances[0] > squared, tag, tags[0]);
+      distances[0] = lesser(squared, distances[0]);
+      return;
+    }
     V greater[kLevels];
     greater[kLevels - 1] = distances[kLevels - 1] > squared;
     // Once the lists are full most candidates are too far for every lane;

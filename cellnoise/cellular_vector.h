@@ -91,8 +91,9 @@ HomeRun searchVector(const double* xs, const double* ys, const double* zs, const
   const V first = sameCubeAs(0);
   const int firstBits = T::bits(first);
   constexpr int kAllBits = (1 << T::kLanes) - 1;
-  HomeRun run = {home[0][0], home[1][0], home[2][0], 0, true};
-  while (run.lanes < T::kLanes && (firstBits >> run.lanes & 1) != 0) ++run.lanes;
+  // The lowest lane outside lane 0's home cube: kLanes where there is none.
+  const int lanes = lowestSetBit(~static_cast<std::uint64_t>(firstBits));
+  HomeRun run = {home[0][0], home[1][0], home[2][0], lanes, true};
   const auto store = [&]() NOISE_ALWAYS_INLINE_LAMBDA {
     storeLists<T, kLevels>(to, samples, search.lists);
   };

@@ -7,8 +7,9 @@
 //   T::Real      kLanes doubles or floats, with + - * / and unary -, the
 //                comparisons < <= > >= ==, which give masks, and the bit
 //                operations & | ^ ~. A mask is a Real whose lanes are all
-//                ones or all zeros; select(mask, yes, no) blends by it, and
-//                sqrt(v) is the correctly rounded root;
+//                ones or all zeros; select(mask, yes, no) blends by it,
+//                sqrt(v) is the correctly rounded root and (double lanes)
+//                lesser(a, b) is select(a < b, a, b) in one operation;
 //   T::Index     kLanes 32-bit integers, in the register layout T chooses,
 //                with + - * (the low 32 bits of the product) & | ^;
 //   T::Wide      (double lanes) kLanes 64-bit integers, with & | ^ and ==
@@ -65,6 +66,7 @@ struct Lanes {
   friend Lanes operator==(Lanes a, Lanes b) { return Ops::equal(a.r, b.r); }
   friend Lanes select(Lanes mask, Lanes yes, Lanes no) { return Ops::select(mask.r, yes.r, no.r); }
   friend Lanes sqrt(Lanes a) { return Ops::sqrt(a.r); }
+  friend Lanes lesser(Lanes a, Lanes b) { return Ops::lesser(a.r, b.r); }
 
   Lanes& operator+=(Lanes b) { return *this = *this + b; }
   Lanes& operator-=(Lanes b) { return *this = *this - b; }
@@ -146,6 +148,9 @@ struct PairOps {
     return {H::select(mask.low, yes.low, no.low), H::select(mask.high, yes.high, no.high)};
   }
   static Register sqrt(Register a) { return {H::sqrt(a.low), H::sqrt(a.high)}; }
+  static Register lesser(Register a, Register b) {
+    return {H::lesser(a.low, b.low), H::lesser(a.high, b.high)};
+  }
   template <int kBits>
   static Register shiftLeft(Register a) {
     return {H::template shiftLeft<kBits>(a.low), H::template shiftLeft<kBits>(a.high)};

@@ -41,6 +41,7 @@ struct F64x4Ops {
     return _mm256_blendv_pd(no, yes, mask);
   }
   static Register sqrt(Register a) { return _mm256_sqrt_pd(a); }
+  static Register lesser(Register a, Register b) { return _mm256_min_pd(a, b); }
 };
 
 struct F32x8Ops {

@@ -64,6 +64,7 @@ struct F64x8Ops {
     return _mm512_mask_blend_pd(maskBits(m), no, yes);
   }
   static Register sqrt(Register a) { return _mm512_sqrt_pd(a); }
+  static Register lesser(Register a, Register b) { return _mm512_min_pd(a, b); }
 };
 
 struct F32x16Ops {

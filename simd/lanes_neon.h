@@ -85,6 +85,8 @@ struct F64x2Ops {
     return vbslq_f64(bits64(mask), yes, no);
   }
   static Register sqrt(Register a) { return vsqrtq_f64(a); }
+  // a < b ? a : b, lane by lane, as x86 gives it (vminq_f64 would give NaN).
+  static Register lesser(Register a, Register b) { return vbslq_f64(vcltq_f64(a, b), a, b); }
 };
 
 struct F32x4Ops {

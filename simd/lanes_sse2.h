@@ -39,6 +39,8 @@ struct F64x2Ops {
     return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
   }
   static Register sqrt(Register a) { return _mm_sqrt_pd(a); }
+  // a < b ? a : b, lane by lane: b where either is NaN or both are equal.
+  static Register lesser(Register a, Register b) { return _mm_min_pd(a, b); }
 };
 
 struct F32x4Ops {
