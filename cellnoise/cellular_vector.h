@@ -133,39 +133,45 @@ void evaluateLevels(const double* xs, const double* ys, const double* zs, std::i
   BlockOrder order;
   orderBlock<T, kLevels>(xs, ys, zs, vectorCount, &order);
   CubeCache cache;
-  const auto search = [&](std::int32_t i, const HomeRun* before) {
-    const Destination to = {order.slots + i, order.inOrder, block};
-    return searchVector<T, kLevels>(order.x + i, order.y + i, order.z + i, to, &cache, before);
-  };
-  if (!order.inOrder) {
-    for (std::int32_t i = 0; i < vectorCount; i += kLanes) search(i, nullptr);
-    for (std::int32_t i = vectorCount; i < count; ++i) {
-      cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
-    }
-    return;
-  }
   // In order, a vector may start anywhere and take a sample twice (its
   // results stored twice, the same): where a run of samples in one home
   // cube ends inside a vector, the run's last samples are taken with the
   // ones before them, and the next vector starts after the run; the block's
-  // last vector ends at its last sample.
+  // last vector ends at its last sample. Sorted, the vectors follow one
+  // another and the samples after the last whole one go one at a time. One
+  // call of searchVector, which is inlined.
+  const std::int32_t end = order.inOrder ? count : vectorCount;
   HomeRun before = {0.0, 0.0, 0.0, 0, true};
-  std::int32_t i = 0;
-  while (i + kLanes <= count) {
-    const HomeRun run = search(i, before.lanes == kLanes ? &before : nullptr);
-    if (run.searched) {
+  std::int32_t i = 0;  // the samples before it are taken
+  int carried = 0;     // lanes left unsearched at i, to take with the samples before them
+  for (;;) {
+    std::int32_t first = i;
+    const HomeRun* chain = nullptr;
+    if (carried > 0) {
+      first = i + carried - kLanes;
+    } else if (i + kLanes <= end) {
+      if (order.inOrder && before.lanes == kLanes) chain = &before;
+    } else if (order.inOrder && i < count && count >= kLanes) {
+      first = count - kLanes;
+    } else {
+      break;
+    }
+    const Destination to = {order.slots + first, order.inOrder, block};
+    const HomeRun run = searchVector<T, kLevels>(order.x + first, order.y + first, order.z + first,
+                                                 to, &cache, chain);
+    if (carried > 0) {
+      i += carried;  // those lanes lay in before's home cube
+      carried = 0;
+    } else if (!run.searched) {
+      carried = run.lanes;
+    } else if (first == i) {
       before = run;
       i += kLanes;
     } else {
-      search(i + run.lanes - kLanes, nullptr);  // in one home cube, before's
-      i += run.lanes;
+      i = count;  // the last vector
     }
   }
-  if (i < count && count >= kLanes) {
-    search(count - kLanes, nullptr);
-  } else {
-    for (; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
-  }
+  for (; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
 }
 
 template <class T>
