@@ -34,21 +34,40 @@ int octants(const double* xs, const double* ys, const double* zs, std::int32_t i
   return codes;
 }
 
-// A block's samples in the order the vectors take them: sample i of the
-// order is the block's slots[i].
-struct BlockOrder {
+// Sample i of a block in order is the block's sample i; the coordinates of
+// an axis without an array are 0.
+struct InOrder {
   alignas(32) std::int32_t slots[kBlockSamples];
-  alignas(32) double x[kBlockSamples];
-  alignas(32) double y[kBlockSamples];
-  alignas(32) double z[kBlockSamples];
+  alignas(32) double zeros[kBlockSamples];
+};
+constexpr InOrder inOrder() {
+  InOrder table{};
+  for (int i = 0; i < kBlockSamples; ++i) table.slots[i] = i;
+  return table;
+}
+constexpr InOrder kInOrder = inOrder();
+
+// A block's samples in the order the vectors take them: sample i of the
+// order lies at (x[i], y[i], z[i]) and is the block's slots[i]. In order,
+// these are the block's own arrays; sorted, the copies below.
+struct BlockOrder {
+  const std::int32_t* slots;
+  const double* x;
+  const double* y;
+  const double* z;
   bool inOrder;  // slots[i] is i
+  alignas(32) std::int32_t sortedSlots[kBlockSamples];
+  alignas(32) double sortedX[kBlockSamples];
+  alignas(32) double sortedY[kBlockSamples];
+  alignas(32) double sortedZ[kBlockSamples];
 };
 
 // The first vectorCount samples of the block in octant order, or as they
 // come where most vectors lie in one home cube each (an image): sorting
 // would mix samples of neighbouring cubes into one vector. At one level the
 // lanes of a vector in several home cubes take their samples one at a time,
-// so the order does not matter there either.
+// so the order does not matter there either. Samples in order are read
+// where they lie, all count of them.
 template <class T, int kLevels>
 void orderBlock(const double* xs, const double* ys, const double* zs, std::int32_t vectorCount,
                 BlockOrder* order) {
@@ -66,18 +85,26 @@ void orderBlock(const double* xs, const double* ys, const double* zs, std::int32
   }
   order->inOrder = kLevels == 1 || 2 * inOneCube >= vectorCount;
   if (order->inOrder) {
-    for (std::int32_t i = 0; i < vectorCount; ++i) octant[i] = 0;
+    order->slots = kInOrder.slots;
+    order->x = xs;
+    order->y = ys != nullptr ? ys : kInOrder.zeros;
+    order->z = zs != nullptr ? zs : kInOrder.zeros;
+    return;
   }
   std::int32_t starts[kOctants + 1] = {};
   for (std::int32_t i = 0; i < vectorCount; ++i) ++starts[octant[i] + 1];
   for (int o = 0; o < kOctants; ++o) starts[o + 1] += starts[o];
   for (std::int32_t i = 0; i < vectorCount; ++i) {
     const std::int32_t at = starts[octant[i]]++;
-    order->slots[at] = i;
-    order->x[at] = xs[i];
-    order->y[at] = ys != nullptr ? ys[i] : 0.0;
-    order->z[at] = zs != nullptr ? zs[i] : 0.0;
+    order->sortedSlots[at] = i;
+    order->sortedX[at] = xs[i];
+    order->sortedY[at] = ys != nullptr ? ys[i] : 0.0;
+    order->sortedZ[at] = zs != nullptr ? zs[i] : 0.0;
   }
+  order->slots = order->sortedSlots;
+  order->x = order->sortedX;
+  order->y = order->sortedY;
+  order->z = order->sortedZ;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "cellnoise/cellular_kernel.h"
 #include "cellnoise/cellular_lane_tables.h"
+#include "cellnoise/cellular_neighbours.h"
 #include "simd/target.h"
 
 namespace noise {
@@ -36,6 +37,17 @@ struct CubeCache {
   static constexpr int kSlots = 1 << (3 * kSlotBits);
   CachedCube slots[kSlots];
   bool ready = false;  // cleared once, when a block first shares a cube
+
+  // The cubes around the home cube that a search last asked for, by place
+  // in the search order (0 the home cube, n + 1 neighbour n), each kept
+  // once asked for: vectors of an image ask for the same cubes, vector
+  // after vector, and a place skips the slot's key. The 27 cubes around one
+  // home cube lie in distinct slots (three coordinates in a row differ in
+  // their low two bits), so none is made over another while the home cube
+  // stays; another home cube forgets them all.
+  std::int32_t nearX = 0, nearY = 0, nearZ = 0;
+  std::uint32_t nearKnown = 0;  // bit p: near[p] is kept
+  const CachedCube* near[kSearchedCubes];
 
   // A slot's key starts out with x bits other than the slot's own, which no
   // cube that maps to it has.
@@ -83,6 +95,27 @@ NOISE_ALWAYS_INLINE const CachedCube& findCube(CubeCache* cache, std::int32_t cx
   CachedCube& cube = cache->slots[CubeCache::slotOf(cx, cy, cz)];
   if (cube.cx != cx || cube.cy != cy || cube.cz != cz) makeCube<T>(cx, cy, cz, &cube);
   return cube;
+}
+
+// The searches that follow ask for the cubes around (cx, cy, cz).
+inline void aroundHome(CubeCache* cache, std::int32_t cx, std::int32_t cy, std::int32_t cz) {
+  if (cx == cache->nearX && cy == cache->nearY && cz == cache->nearZ) return;
+  cache->nearX = cx;
+  cache->nearY = cy;
+  cache->nearZ = cz;
+  cache->nearKnown = 0;
+}
+
+// The cube at `place` of the search around the home cube of aroundHome,
+// whose coordinates are (cx, cy, cz).
+template <class T>
+NOISE_ALWAYS_INLINE const CachedCube& nearCube(CubeCache* cache, int place, std::int32_t cx,
+                                               std::int32_t cy, std::int32_t cz) {
+  if ((cache->nearKnown >> place & 1u) == 0) {
+    cache->near[place] = &findCube<T>(cache, cx, cy, cz);
+    cache->nearKnown |= 1u << place;
+  }
+  return *cache->near[place];
 }
 
 }  // namespace

@@ -76,6 +76,34 @@ NOISE_ALWAYS_INLINE void storeEntry(const Destination& to, int k, const LaneSamp
   scatter<T>(to, block->offsetZ[k], dz * inverse);
 }
 
+// Entry k as storeEntry stores it, where every lane's entry holds a point.
+template <class T>
+NOISE_ALWAYS_INLINE void storeFilledEntry(const Destination& to, int k,
+                                          const LaneSamples<T>& samples, typename T::Real squared,
+                                          typename T::Index biasedId, typename T::Real pointCubeX,
+                                          typename T::Real pointCubeY,
+                                          typename T::Real pointCubeZ) {
+  using V = typename T::Real;
+  using I = typename T::Index;
+  const I stateX = nextStates<T>(biasedId);
+  const I stateY = nextStates<T>(stateX);
+  const I stateZ = nextStates<T>(stateY);
+  const V inverse = kInverseDensityAdjustment;
+  CellularBlock* block = to.block;
+  scatter<T>(to, block->distances[k], sqrt(squared) * inverse);
+  const I unbiased = biasedId ^ I(kBias);
+  if (to.inOrder) {
+    T::storeIndex(block->featureIds[k] + to.slots[0], unbiased);
+  } else {
+    alignas(32) std::uint32_t ids[T::kLanes];
+    T::storeIndex(ids, unbiased);
+    for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][to.slots[j]] = ids[j];
+  }
+  scatter<T>(to, block->offsetX[k], samples.offset(stateX, pointCubeX, samples.sx) * inverse);
+  scatter<T>(to, block->offsetY[k], samples.offset(stateY, pointCubeY, samples.sy) * inverse);
+  scatter<T>(to, block->offsetZ[k], samples.offset(stateZ, pointCubeZ, samples.sz) * inverse);
+}
+
 // The coordinate on one axis of the cube that found a tag's point: the home
 // cube's, or the one below or above it by the tag's step on that axis.
 template <class T>
@@ -86,15 +114,24 @@ typename T::Real cubeOfTag(typename T::Real tag, int axis, const typename T::Rea
   return select(plus, cube[2], select(minus, cube[0], cube[1]));
 }
 
-// Every entry of the lanes' ranked lists.
+// Every entry of the lanes' ranked lists. Unfilled entries end a list, so
+// where the last entries hold points, all do (every vector of an image).
 template <class T, int kLevels>
 NOISE_ALWAYS_INLINE void storeLists(const Destination& to, const LaneSamples<T>& samples,
                                     const RankedLanes<T, kLevels>& lists) {
-  for (int k = 0; k < kLevels; ++k) {
-    const typename T::Real tag = lists.tags[k];
-    storeEntry<T>(to, k, samples, lists.distances[k], lowWords<T>(tag),
-                  cubeOfTag<T>(tag, 0, samples.cubeX), cubeOfTag<T>(tag, 1, samples.cubeY),
-                  cubeOfTag<T>(tag, 2, samples.cubeZ));
+  const auto storeEach = [&](auto store) NOISE_ALWAYS_INLINE_LAMBDA {
+    for (int k = 0; k < kLevels; ++k) {
+      const typename T::Real tag = lists.tags[k];
+      store(k, lists.distances[k], lowWords<T>(tag), cubeOfTag<T>(tag, 0, samples.cubeX),
+            cubeOfTag<T>(tag, 1, samples.cubeY), cubeOfTag<T>(tag, 2, samples.cubeZ));
+    }
+  };
+  if (T::none(lists.last() == kFarSquaredDistance)) {
+    storeEach([&](int k, auto... entry)
+                  NOISE_ALWAYS_INLINE_LAMBDA { storeFilledEntry<T>(to, k, samples, entry...); });
+  } else {
+    storeEach([&](int k, auto... entry)
+                  NOISE_ALWAYS_INLINE_LAMBDA { storeEntry<T>(to, k, samples, entry...); });
   }
 }
 

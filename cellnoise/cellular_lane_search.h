@@ -20,6 +20,26 @@
 namespace noise {
 namespace {
 
+// Entry m: the edges and corners, a bit each by place in the search order,
+// all of whose faces lie in m (a bit per face, by faceOf).
+struct BeyondFaces {
+  std::uint32_t of[1 << kFaceCount];
+};
+constexpr BeyondFaces beyondFaces() {
+  BeyondFaces table{};
+  for (int faces = 0; faces < (1 << kFaceCount); ++faces) {
+    for (int n = kFacesEnd; n < kNeighbourCount; ++n) {
+      bool inside = true;
+      for (int face : kNeighbourFaces.of[n].faces) {
+        inside = inside && (face == kNoFace || (faces >> face & 1) != 0);
+      }
+      if (inside) table.of[faces] |= 1u << n;
+    }
+  }
+  return table;
+}
+constexpr BeyondFaces kBeyondFaces = beyondFaces();
+
 template <class T, int kLevels>
 struct LaneSearch {
   using V = typename T::Real;
@@ -158,23 +178,44 @@ struct LaneSearch {
     const auto stepped = [](std::int32_t c, int step) {
       return static_cast<std::int32_t>(static_cast<std::uint32_t>(c) + std::uint32_t(step));
     };
-    const auto add = [&](const Neighbour& step, V lanes) NOISE_ALWAYS_INLINE_LAMBDA {
-      addSharedCube(stepped(cx, step.x), stepped(cy, step.y), stepped(cz, step.z), lanes,
-                    step.tagBits);
+    const auto visit = [&](int n, V lanes) NOISE_ALWAYS_INLINE_LAMBDA {
+      const Neighbour& step = kNeighbours.of[n];
+      addSharedCube(nearCube<T>(cache, n + 1, stepped(cx, step.x), stepped(cy, step.y),
+                                stepped(cz, step.z)),
+                    lanes, step.tagBits);
     };
-    add(kHome, group);
-    visitNeighbours<T, kLevels>(
-        [&](int n)
-            NOISE_ALWAYS_INLINE_LAMBDA { return group & (lists.last() > samples.bounds[n]); },
-        [&](int n, V lanes) NOISE_ALWAYS_INLINE_LAMBDA { add(kNeighbours.of[n], lanes); });
+    aroundHome(cache, cx, cy, cz);
+    addSharedCube(nearCube<T>(cache, 0, cx, cy, cz), group, kHome.tagBits);
+    if constexpr (kLevels == 1) {
+      // One list shrinks fast: the faces as they come, then only the edges
+      // and corners all of whose faces some lane needed, each tested as it
+      // comes. A face that no lane needs stays so, and a neighbour's bound
+      // is at least each of its faces'.
+      std::uint32_t facesNeeded = 0;
+      for (int n = 0; n < kFacesEnd; ++n) {
+        const int face = kNeighbourFaces.of[n].faces[0];
+        const V lanes = group & (lists.last() > samples.faces[face]);
+        if (T::none(lanes)) continue;
+        facesNeeded |= 1u << face;
+        visit(n, lanes);
+      }
+      for (std::uint32_t left = kBeyondFaces.of[facesNeeded]; left != 0; left &= left - 1) {
+        const int n = lowestSetBit(left);
+        const V lanes = group & (lists.last() > samples.bound(n));
+        if (!T::none(lanes)) visit(n, lanes);
+      }
+    } else {
+      visitNeighbours<T, kLevels>(
+          [&](int n)
+              NOISE_ALWAYS_INLINE_LAMBDA { return group & (lists.last() > samples.bounds[n]); },
+          visit);
+    }
   }
 
-  // The points of cube (cx, cy, cz) from the block's cache, each spread over
-  // the lanes: only the distances remain. Lanes left out of `active` see a
-  // NaN squared distance.
-  NOISE_ALWAYS_INLINE void addSharedCube(std::int32_t cx, std::int32_t cy, std::int32_t cz,
-                                         V active, std::uint64_t steps) {
-    const CachedCube& cube = findCube<T>(cache, cx, cy, cz);
+  // The points of a cube of the block's cache, each spread over the lanes:
+  // only the distances remain. Lanes left out of `active` see a NaN squared
+  // distance.
+  NOISE_ALWAYS_INLINE void addSharedCube(const CachedCube& cube, V active, std::uint64_t steps) {
     const V idle = active == 0.0;
     for (int point = 0; point < cube.count; ++point) {
       const V dx = cube.x[point] - samples.sx;

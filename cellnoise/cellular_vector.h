@@ -51,11 +51,23 @@ NOISE_NEVER_INLINE void searchCubesApart(LaneSearch<T, kLevels>* search, const D
   storeLists<T, kLevels>(to, search->samples, search->lists);
 }
 
+// The lanes of a vector from lane 0 on that lie in lane 0's home cube, and
+// that cube (its coordinates as doubles).
+struct HomeRun {
+  double x, y, z;
+  int lanes;      // up to the first lane outside it, or all of them
+  bool searched;  // false: left for a vector taken with the lanes before
+};
+
 // One vector: the samples at xs, ys and zs, their results to `to` (at one
-// level, of a vector in several home cubes, once sampleBySample finishes).
+// level, of a vector in several home cubes, once sampleBySample finishes). Where
+// `before` is the run of the block's previous vector, whole, and lane 0
+// lies in its home cube, a vector whose lanes do not all lie there is left
+// unsearched: the caller takes the lanes of that run with the ones before
+// them, a vector in one home cube (an image's vector across a face).
 template <class T, int kLevels>
-void searchVector(const double* xs, const double* ys, const double* zs, const Destination& to,
-                  CubeCache* cache, SampleBySample<T>* sampleBySample) {
+HomeRun searchVector(const double* xs, const double* ys, const double* zs, const Destination& to,
+                     CubeCache* cache, SampleBySample<T>* sampleBySample, const HomeRun* before) {
   using V = typename T::Real;
   LaneSearch<T, kLevels> search;
   search.cache = cache;
@@ -80,46 +92,89 @@ void searchVector(const double* xs, const double* ys, const double* zs, const De
   const V first = sameCubeAs(0);
   const int firstBits = T::bits(first);
   constexpr int kAllBits = (1 << T::kLanes) - 1;
+  // The lowest lane outside lane 0's home cube: kLanes where there is none.
+  const int lanes = lowestSetBit(~static_cast<std::uint64_t>(firstBits));
+  HomeRun run = {home[0][0], home[1][0], home[2][0], lanes, true};
   const auto store = [&]() NOISE_ALWAYS_INLINE_LAMBDA {
     storeLists<T, kLevels>(to, samples, search.lists);
   };
   if (firstBits == kAllBits) {
     cache->prepare();
+    if constexpr (kLevels > 1) samples.formBounds();
     searchGroup(first, 0);
     store();
-  } else if constexpr (kLevels == 1) {
+    return run;
+  }
+  if (before != nullptr && before->x == run.x && before->y == run.y && before->z == run.z) {
+    run.searched = false;
+    return run;
+  }
+  samples.formBounds();
+  if constexpr (kLevels == 1) {
     sampleBySample->add(samples, to);
   } else {
-    int other = 0;
-    while ((firstBits >> other & 1) != 0) ++other;
-    const V second = sameCubeAs(other);
+    const V second = sameCubeAs(run.lanes);
     if (T::kLanes > 2 && (firstBits | T::bits(second)) == kAllBits) {
       cache->prepare();
       searchGroup(first, 0);
-      searchGroup(second, other);
+      searchGroup(second, run.lanes);
       store();
     } else {
       searchCubesApart(&search, to);
     }
   }
+  return run;
 }
 
 template <class T, int kLevels>
 void evaluateLevels(const double* xs, const double* ys, const double* zs, std::int32_t count,
                     CellularBlock* block) {
-  const std::int32_t vectorCount = count - count % T::kLanes;
+  constexpr int kLanes = T::kLanes;
+  const std::int32_t vectorCount = count - count % kLanes;
   BlockOrder order;
   orderBlock<T, kLevels>(xs, ys, zs, vectorCount, &order);
   CubeCache cache;
   SampleBySample<T> sampleBySample;
-  for (std::int32_t i = 0; i < vectorCount; i += T::kLanes) {
-    const Destination to = {order.slots + i, order.inOrder, block};
-    searchVector<T, kLevels>(order.x + i, order.y + i, order.z + i, to, &cache, &sampleBySample);
+  // In order, a vector may start anywhere and take a sample twice (its
+  // results stored twice, the same): where a run of samples in one home
+  // cube ends inside a vector, the run's last samples are taken with the
+  // ones before them, and the next vector starts after the run; the block's
+  // last vector ends at its last sample. Sorted, the vectors follow one
+  // another and the samples after the last whole one go one at a time. One
+  // call of searchVector, which is inlined.
+  const std::int32_t end = order.inOrder ? count : vectorCount;
+  HomeRun before = {0.0, 0.0, 0.0, 0, true};
+  std::int32_t i = 0;  // the samples before it are taken
+  int carried = 0;     // lanes left unsearched at i, to take with the samples before them
+  for (;;) {
+    std::int32_t first = i;
+    const HomeRun* chain = nullptr;
+    if (carried > 0) {
+      first = i + carried - kLanes;
+    } else if (i + kLanes <= end) {
+      if (order.inOrder && before.lanes == kLanes) chain = &before;
+    } else if (order.inOrder && i < count && count >= kLanes) {
+      first = count - kLanes;
+    } else {
+      break;
+    }
+    const Destination to = {order.slots + first, order.inOrder, block};
+    const HomeRun run = searchVector<T, kLevels>(order.x + first, order.y + first, order.z + first,
+                                                 to, &cache, &sampleBySample, chain);
+    if (carried > 0) {
+      i += carried;  // those lanes lay in before's home cube
+      carried = 0;
+    } else if (!run.searched) {
+      carried = run.lanes;
+    } else if (first == i) {
+      before = run;
+      i += kLanes;
+    } else {
+      i = count;  // the last vector
+    }
   }
   sampleBySample.finish();
-  for (std::int32_t i = vectorCount; i < count; ++i) {
-    cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
-  }
+  for (; i < count; ++i) cellularNoiseIntoBlock(xs, ys, zs, i, kLevels, block);
 }
 
 template <class T>

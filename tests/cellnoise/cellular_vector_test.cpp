@@ -289,6 +289,44 @@ TEST_P(CellularBlockKernels, MatchScalarWhereLanesShareCubes) {
   expectSameEverywhere(GetParam(), samples);
 }
 
+// Runs of samples in one home cube of every length from 1 to 13, one after
+// another as an image's column crosses cube faces: a vector whose lanes
+// leave the run of the vector before is taken again with samples before
+// it, and a block's last vector may end at its last sample. Runs in
+// neighbouring cubes, in cubes four apart (one cache slot) and back, at both
+// ends of the cube range; every skew, so that the runs end in every lane
+// and the blocks leave every tail; with and without y and z.
+TEST_P(CellularBlockKernels, MatchScalarWhereRunsInOneHomeCubeEndInsideVectors) {
+  Samples samples;
+  SplitMix64 random(71);
+  const auto addRun = [&](double cx, double cy, double cz, int length) {
+    for (int i = 0; i < length; ++i) {
+      const double at[3] = {cx, cy, cz};
+      double c[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        c[axis] = (at[axis] + random.uniform(0.05, 0.95)) / noise::kDensityAdjustment;
+      }
+      samples.add(c[0], c[1], c[2]);
+    }
+  };
+  for (double base : {0.0, -5.0, 2147483645.0, -2147483647.0}) {
+    for (int length = 1; length <= 13; ++length) {
+      addRun(base, base + length % 2, base, length);
+      addRun(base + 4.0 * (length % 3), base, base - length % 2, length);
+    }
+  }
+  for (int absent = 0; absent < 3; ++absent) {
+    samples.hasY = absent != 1;  // 0: both given, 1: no y, 2: no z
+    samples.hasZ = absent != 2;
+    for (std::size_t skew = 0; skew < 8; ++skew) {
+      for (int levels = 1; levels <= kMaxLevels; ++levels) {
+        EXPECT_EQ(compareWithScalar(GetParam(), samples, levels, skew), 0)
+            << "skew " << skew << " levels " << levels << " absent " << absent;
+      }
+    }
+  }
+}
+
 // ---- Cube faces, halves, zeros and tiny values -----------------------------
 
 TEST_P(CellularBlockKernels, MatchScalarOnAndNextToCubeFaces) {
