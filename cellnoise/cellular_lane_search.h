@@ -180,12 +180,21 @@ struct LaneSearch {
     };
     const auto visit = [&](int n, V lanes) NOISE_ALWAYS_INLINE_LAMBDA {
       const Neighbour& step = kNeighbours.of[n];
-      addSharedCube(nearCube<T>(cache, n + 1, stepped(cx, step.x), stepped(cy, step.y),
-                                stepped(cz, step.z)),
-                    lanes, step.tagBits);
+      const CachedCube& cube =
+          nearCube<T>(cache, n + 1, stepped(cx, step.x), stepped(cy, step.y), stepped(cz, step.z));
+      // While the longer lists fill, through the home cube and the faces,
+      // most points enter some lane, and the test of the last entry costs
+      // more than the merge it saves (grid, levels 5: AVX2 1.05 times as
+      // fast without it, AVX-512 1.12); the edges' and corners' points
+      // seldom enter, and are tested first.
+      if (kLevels > 1 && n < kFacesEnd) {
+        addSharedCube<false>(cube, lanes, step.tagBits);
+      } else {
+        addSharedCube<true>(cube, lanes, step.tagBits);
+      }
     };
     aroundHome(cache, cx, cy, cz);
-    addSharedCube(nearCube<T>(cache, 0, cx, cy, cz), group, kHome.tagBits);
+    addSharedCube<false>(nearCube<T>(cache, 0, cx, cy, cz), group, kHome.tagBits);
     if constexpr (kLevels == 1) {
       // One list shrinks fast: the faces as they come, then only the edges
       // and corners all of whose faces some lane needed, each tested as it
@@ -214,7 +223,9 @@ struct LaneSearch {
 
   // The points of a cube of the block's cache, each spread over the lanes:
   // only the distances remain. Lanes left out of `active` see a NaN squared
-  // distance.
+  // distance. Each point is merged after a test against the lanes' last
+  // entries where kTested.
+  template <bool kTested>
   NOISE_ALWAYS_INLINE void addSharedCube(const CachedCube& cube, V active, std::uint64_t steps) {
     const V idle = active == 0.0;
     for (int point = 0; point < cube.count; ++point) {
@@ -222,7 +233,11 @@ struct LaneSearch {
       const V dy = cube.y[point] - samples.sy;
       const V dz = cube.z[point] - samples.sz;
       const V squared = dx * dx + dy * dy + dz * dz;
-      lists.merge(squared | idle, tag<T>(I(cube.biasedIds[point]), steps));
+      if constexpr (kTested) {
+        lists.merge(squared | idle, tag<T>(I(cube.biasedIds[point]), steps));
+      } else {
+        lists.insert(squared | idle, tag<T>(I(cube.biasedIds[point]), steps));
+      }
     }
   }
 };

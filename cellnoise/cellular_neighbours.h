@@ -110,15 +110,20 @@ inline int lowestSetBit(std::uint64_t bits) {
 }
 
 // The neighbours in search order, each passed to visit(n, lanes) with the
-// lanes that need it, active(n), unless no lane does. active(n) tests each
+// lanes that need it, active(n), unless no lane does (but see the edges and
+// corners below: visit must take a cube that no lane needs). active(n) tests each
 // lane's list against the neighbour's bound, as the plain search does, and
 // is asked just before the visit: a list only shrinks as cubes add points.
 //
 // From two levels on, the lists shrink slowly: the edges and corners that
 // some lane needs by the lists as they stand after the faces are found in
-// one word, and only those are tested again (a cube that a later test
-// accepts is among them). At one level the lists shrink fast, and testing
-// each neighbour as it comes skips more cubes than the word would save.
+// one word, and only those are visited (a cube that a later test accepts is
+// among them), each with the lanes that still need it, which may be none:
+// a branch on that test would wait for the merges before it, and its
+// mispredictions cost more than the visits they save (grid, levels 5: 1.05
+// times as fast with AVX2, 1.06 with AVX-512). At one level the lists
+// shrink fast, and testing each neighbour as it comes skips more cubes
+// than the word would save.
 template <class T, int kLevels, class Active, class Visit>
 NOISE_ALWAYS_INLINE void visitNeighbours(Active active, Visit visit) {
   static_assert(kNeighbourCount <= 32, "one bit per neighbour in a 32-bit word");
@@ -134,7 +139,10 @@ NOISE_ALWAYS_INLINE void visitNeighbours(Active active, Visit visit) {
     for (int n = kFacesEnd; n < kNeighbourCount; ++n) {
       needed |= static_cast<std::uint32_t>(!T::none(active(n))) << n;
     }
-    for (; needed != 0; needed &= needed - 1) test(lowestSetBit(needed));
+    for (; needed != 0; needed &= needed - 1) {
+      const int n = lowestSetBit(needed);
+      visit(n, active(n));
+    }
   }
 }
 
