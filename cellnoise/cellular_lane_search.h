@@ -91,11 +91,13 @@ struct LaneSearch {
     // it out; with AVX-512's thirty-two registers and mask registers it
     // costs less (a test before each merge: AVX-512 0.99 times as fast at
     // five levels on random input, AVX2 1.13, SSE2 1.28). With four lanes
-    // that test is mispredicted whenever a candidate enters, and the
-    // candidates are sifted before any merge instead (AVX2 1.07 times as
-    // fast again); with two lanes the test is mispredicted less often than
-    // the sifting costs (SSE2 0.97 times as fast sifting).
-    if constexpr (ComparesIntoMasks<T>::value) {
+    // or more, that test is mispredicted whenever a candidate enters, and
+    // the candidates are sifted before any merge instead (AVX2 1.09 times
+    // as fast again, AVX-512 at five levels 1.10 times as fast as merging
+    // every candidate, at two to four levels 0.90 to 0.99); with two lanes
+    // the test is mispredicted less often than the sifting costs (SSE2
+    // 0.97 times as fast sifting).
+    if constexpr (ComparesIntoMasks<T>::value && kLevels < 5) {
       addRun<false>(run, &found);
     } else if constexpr (T::kLanes > 2) {
       addFarRun(run, &found);
