@@ -107,11 +107,23 @@ struct LaneSearch {
     }
     // The points of far cubes seldom beat any lane's last entry. Where the
     // lists of five levels do not fit the registers beside the arithmetic
-    // (sixteen of them with SSE2 and AVX2), a merge costs more than the
-    // test's mispredictions; with AVX-512's thirty-two registers and mask
-    // registers it costs less (random input at five levels: AVX2 1.13
-    // times as fast with the test, SSE2 1.28, AVX-512 0.99).
-    addRun<!ComparesIntoMasks<T>::value>(run, &found);
+    // (sixteen of them with SSE2 and AVX2), a merge costs more than leaving
+    // it out; with AVX-512's thirty-two registers and mask registers it
+    // costs less (a test before each merge: AVX-512 0.99 times as fast at
+    // five levels on random input, AVX2 1.13, SSE2 1.28). With four lanes
+    // or more, that test is mispredicted whenever a candidate enters, and
+    // the candidates are sifted before any merge instead (AVX2 1.09 times
+    // as fast again, AVX-512 at five levels 1.10 times as fast as merging
+    // every candidate, at two to four levels 0.90 to 0.99); with two lanes
+    // the test is mispredicted less often than the sifting costs (SSE2
+    // 0.97 times as fast sifting).
+    if constexpr (ComparesIntoMasks<T>::value && kLevels < 5) {
+      addRun<false>(run, &found);
+    } else if constexpr (T::kLanes > 2) {
+      addFarRun(run, &found);
+    } else {
+      addRun<true>(run, &found);
+    }
     lists = found;
   }
 
@@ -141,33 +153,61 @@ struct LaneSearch {
     run->pointCount = at + static_cast<int>(most);
   }
 
+  // Point k of the run as a candidate of every lane, with its tag.
+  NOISE_ALWAYS_INLINE void candidateOf(const Run& run, int k, V* candidate, V* pointTag) const {
+    const int cube = run.cubeOf[k];
+    const int point = run.pointOf[k];
+    const I biasedHash = run.hashes[cube];
+    const int first = 1 + kStatesPerPoint * point;  // the id's jump
+    const I id = jumpStates<T>(biasedHash, first);
+    const I stateX = jumpStates<T>(biasedHash, first + 1);
+    const I stateY = jumpStates<T>(biasedHash, first + 2);
+    const I stateZ = jumpStates<T>(biasedHash, first + 3);
+    const V dx = samples.offset(stateX, run.cubes[cube][0], samples.sx);
+    const V dy = samples.offset(stateY, run.cubes[cube][1], samples.sy);
+    const V dz = samples.offset(stateZ, run.cubes[cube][2], samples.sz);
+    const V squared = dx * dx + dy * dy + dz * dz;
+    // The floor first, so that a NaN squared distance stays NaN; a lane
+    // past its count takes a NaN (all bits set), which no list accepts.
+    const V idle = V(static_cast<double>(point)) >= run.counts[cube];
+    *candidate = max(run.floors[cube], squared) | idle;
+    *pointTag = tag<T>(id, run.tagBits[cube]);
+  }
+
   // The points of the run into the lists, in its order, each merged after
   // a test against the lanes' last entries where kTested.
   template <bool kTested>
   NOISE_ALWAYS_INLINE void addRun(const Run& run, RankedLanes<T, kLevels>* into) const {
     for (int k = 0; k < run.pointCount; ++k) {
-      const int cube = run.cubeOf[k];
-      const int point = run.pointOf[k];
-      const I biasedHash = run.hashes[cube];
-      const int first = 1 + kStatesPerPoint * point;  // the id's jump
-      const I id = jumpStates<T>(biasedHash, first);
-      const I stateX = jumpStates<T>(biasedHash, first + 1);
-      const I stateY = jumpStates<T>(biasedHash, first + 2);
-      const I stateZ = jumpStates<T>(biasedHash, first + 3);
-      const V dx = samples.offset(stateX, run.cubes[cube][0], samples.sx);
-      const V dy = samples.offset(stateY, run.cubes[cube][1], samples.sy);
-      const V dz = samples.offset(stateZ, run.cubes[cube][2], samples.sz);
-      const V squared = dx * dx + dy * dy + dz * dz;
-      // The floor first, so that a NaN squared distance stays NaN; a lane
-      // past its count takes a NaN (all bits set), which no list accepts.
-      const V idle = V(static_cast<double>(point)) >= run.counts[cube];
-      const V candidate = max(run.floors[cube], squared) | idle;
+      V candidate, pointTag;
+      candidateOf(run, k, &candidate, &pointTag);
       if constexpr (kTested) {
-        into->merge(candidate, tag<T>(id, run.tagBits[cube]));
+        into->merge(candidate, pointTag);
       } else {
-        into->insert(candidate, tag<T>(id, run.tagBits[cube]));
+        into->insert(candidate, pointTag);
       }
     }
+  }
+
+  // The same for points that seldom beat any lane's last entry: every
+  // candidate made first, then only those nearer than some lane's last
+  // entry as the lists stand before the run merged, in their order. The
+  // lists only shrink, so no candidate left out would have entered, and a
+  // merged one that no longer beats any entry changes nothing. The merges
+  // wait on no branch of their own: a test before each merge was
+  // mispredicted whenever a candidate entered.
+  NOISE_ALWAYS_INLINE void addFarRun(const Run& run, RankedLanes<T, kLevels>* into) const {
+    V candidates[Run::kRoom];
+    V tags[Run::kRoom];
+    std::uint8_t near[Run::kRoom];
+    int nearCount = 0;
+    const V last = into->last();
+    for (int k = 0; k < run.pointCount; ++k) {
+      candidateOf(run, k, &candidates[k], &tags[k]);
+      near[nearCount] = static_cast<std::uint8_t>(k);
+      nearCount += T::none(last > candidates[k]) ? 0 : 1;
+    }
+    for (int j = 0; j < nearCount; ++j) into->insert(candidates[near[j]], tags[near[j]]);
   }
 
   // The lanes of `group`, whose home cube is (cx, cy, cz), with the points
