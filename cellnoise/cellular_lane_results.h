@@ -40,6 +40,19 @@ NOISE_ALWAYS_INLINE void scatter(const Destination& to, double* plane, typename 
   for (int j = 0; j < T::kLanes; ++j) plane[to.slots[j]] = lanes[j];
 }
 
+// Lane j's id into ids[slots[j]], as scatter does for doubles.
+template <class T>
+NOISE_ALWAYS_INLINE void scatterIds(const Destination& to, std::uint32_t* ids,
+                                    typename T::Index unbiased) {
+  if (to.inOrder) {
+    T::storeIndex(ids + to.slots[0], unbiased);
+  } else {
+    alignas(32) std::uint32_t lanes[T::kLanes];
+    T::storeIndex(lanes, unbiased);
+    for (int j = 0; j < T::kLanes; ++j) ids[to.slots[j]] = lanes[j];
+  }
+}
+
 // Entry k of the lanes' results from the squared distance, the biased id
 // and the cube of the point. Inlined into the searches, as the stores of
 // their results.
@@ -64,13 +77,7 @@ NOISE_ALWAYS_INLINE void storeEntry(const Destination& to, int k, const LaneSamp
   CellularBlock* block = to.block;
   scatter<T>(to, block->distances[k], sqrt(squared) * inverse);
   const I unbiased = id ^ I(kBias);
-  if (to.inOrder) {
-    T::storeIndex(block->featureIds[k] + to.slots[0], unbiased);
-  } else {
-    alignas(32) std::uint32_t ids[T::kLanes];
-    T::storeIndex(ids, unbiased);
-    for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][to.slots[j]] = ids[j];
-  }
+  scatterIds<T>(to, block->featureIds[k], unbiased);
   scatter<T>(to, block->offsetX[k], dx * inverse);
   scatter<T>(to, block->offsetY[k], dy * inverse);
   scatter<T>(to, block->offsetZ[k], dz * inverse);
@@ -92,13 +99,7 @@ NOISE_ALWAYS_INLINE void storeFilledEntry(const Destination& to, int k,
   CellularBlock* block = to.block;
   scatter<T>(to, block->distances[k], sqrt(squared) * inverse);
   const I unbiased = biasedId ^ I(kBias);
-  if (to.inOrder) {
-    T::storeIndex(block->featureIds[k] + to.slots[0], unbiased);
-  } else {
-    alignas(32) std::uint32_t ids[T::kLanes];
-    T::storeIndex(ids, unbiased);
-    for (int j = 0; j < T::kLanes; ++j) block->featureIds[k][to.slots[j]] = ids[j];
-  }
+  scatterIds<T>(to, block->featureIds[k], unbiased);
   scatter<T>(to, block->offsetX[k], samples.offset(stateX, pointCubeX, samples.sx) * inverse);
   scatter<T>(to, block->offsetY[k], samples.offset(stateY, pointCubeY, samples.sy) * inverse);
   scatter<T>(to, block->offsetZ[k], samples.offset(stateZ, pointCubeZ, samples.sz) * inverse);
