@@ -136,14 +136,14 @@ constexpr PointJumps kPointJumps = pointJumps();
 
 // The generator over lanes T: nextState of every lane's state.
 template <class T>
-typename T::Index nextStates(typename T::Index state) {
+NOISE_ALWAYS_INLINE typename T::Index nextStates(typename T::Index state) {
   using I = typename T::Index;
   return state * I(kStateMultiplier) + I(kStateIncrement);
 }
 
 // nextState applied `steps` times to every lane's state.
 template <class T>
-typename T::Index jumpStates(typename T::Index state, int steps) {
+NOISE_ALWAYS_INLINE typename T::Index jumpStates(typename T::Index state, int steps) {
   const RepeatedJump& jump = kRepeatedJumps.jumps[steps];
   return state * T::loadRepeated(jump.multiplier.lanes) + T::loadRepeated(jump.increment.lanes);
 }
@@ -151,7 +151,7 @@ typename T::Index jumpStates(typename T::Index state, int steps) {
 // State `state` (0 the id, 1 to 3 the coordinates) of the points p to
 // p + kLanes - 1 of a cube, one point per lane.
 template <class T>
-typename T::Index pointStates(typename T::Index biasedHash, int state, int p) {
+NOISE_ALWAYS_INLINE typename T::Index pointStates(typename T::Index biasedHash, int state, int p) {
   return biasedHash * T::loadIndex(kPointJumps.multiplier[state] + p) +
          T::loadIndex(kPointJumps.increment[state] + p);
 }
@@ -159,7 +159,7 @@ typename T::Index pointStates(typename T::Index biasedHash, int state, int p) {
 // A point's coordinate in scaled space from its biased state,
 // (double(t) + 0.5) * 2^-32 + cube, in that order.
 template <class T>
-typename T::Real pointPosition(typename T::Index biasedState, typename T::Real cube) {
+NOISE_ALWAYS_INLINE typename T::Real pointPosition(typename T::Index biasedState, typename T::Real cube) {
   using V = typename T::Real;
   return (T::toReal(biasedState) + V(kBiasedFractionOffset)) * V(kFractionScale) + cube;
 }

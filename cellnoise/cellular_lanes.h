@@ -18,32 +18,32 @@ namespace {
 
 // The 32-bit lanes zero-extended into the 64-bit lanes, or-ed with bits.
 template <class T>
-typename T::Real tag(typename T::Index low, std::uint64_t bits) {
+NOISE_ALWAYS_INLINE typename T::Real tag(typename T::Index low, std::uint64_t bits) {
   return T::asReal(T::widen(low) | typename T::Wide(bits));
 }
 
 // The low 32 bits of each tag.
 template <class T>
-typename T::Index lowWords(typename T::Real tag) {
+NOISE_ALWAYS_INLINE typename T::Index lowWords(typename T::Real tag) {
   return T::narrow(T::asWide(tag));
 }
 
 // (tag & field) == value per 64-bit lane, as a mask.
 template <class T>
-typename T::Real fieldEquals(typename T::Real tag, std::uint64_t field, std::uint64_t value) {
+NOISE_ALWAYS_INLINE typename T::Real fieldEquals(typename T::Real tag, std::uint64_t field, std::uint64_t value) {
   using Wide = typename T::Wide;
   return T::asReal((T::asWide(tag) & Wide(field)) == Wide(value));
 }
 
 // table[index >> 24] per lane.
 template <class T>
-typename T::Index lookupTop8(const std::int32_t* table, typename T::Index index) {
+NOISE_ALWAYS_INLINE typename T::Index lookupTop8(const std::int32_t* table, typename T::Index index) {
   return T::gather(table, shiftRight<24>(index));
 }
 
 // True when every lane equals lane 0 (never for NaN).
 template <class T>
-bool uniform(typename T::Real v) {
+NOISE_ALWAYS_INLINE bool uniform(typename T::Real v) {
   return T::all(v == T::firstLane(v));
 }
 
@@ -56,7 +56,7 @@ template <class T>
 struct ComparesIntoMasks<T, std::void_t<decltype(&T::selectWhereGreater)>> : std::true_type {};
 
 template <class T>
-typename T::Real selectWhereGreater(typename T::Real a, typename T::Real b, typename T::Real yes,
+NOISE_ALWAYS_INLINE typename T::Real selectWhereGreater(typename T::Real a, typename T::Real b, typename T::Real yes,
                                     typename T::Real no) {
   if constexpr (ComparesIntoMasks<T>::value) {
     return T::selectWhereGreater(a, b, yes, no);
@@ -67,7 +67,7 @@ typename T::Real selectWhereGreater(typename T::Real a, typename T::Real b, type
 
 // A mask with every lane set.
 template <class T>
-typename T::Real allLanes() {
+NOISE_ALWAYS_INLINE typename T::Real allLanes() {
   return T::setBits(~std::uint64_t{0});
 }
 

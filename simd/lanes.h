@@ -34,6 +34,8 @@
 #ifndef NOISE_SIMD_LANES_H
 #define NOISE_SIMD_LANES_H
 
+#include "simd/target.h"
+
 namespace noise {
 namespace {
 
@@ -47,34 +49,34 @@ struct Lanes {
   Register r;
 
   Lanes() = default;
-  Lanes(Register value) : r(value) {}
-  Lanes(Scalar value) : r(Ops::set(value)) {}
+  NOISE_ALWAYS_INLINE Lanes(Register value) : r(value) {}
+  NOISE_ALWAYS_INLINE Lanes(Scalar value) : r(Ops::set(value)) {}
 
-  friend Lanes operator+(Lanes a, Lanes b) { return Ops::add(a.r, b.r); }
-  friend Lanes operator-(Lanes a, Lanes b) { return Ops::sub(a.r, b.r); }
-  friend Lanes operator*(Lanes a, Lanes b) { return Ops::mul(a.r, b.r); }
-  friend Lanes operator/(Lanes a, Lanes b) { return Ops::div(a.r, b.r); }
-  friend Lanes operator-(Lanes a) { return Ops::negate(a.r); }
-  friend Lanes operator&(Lanes a, Lanes b) { return Ops::bitAnd(a.r, b.r); }
-  friend Lanes operator|(Lanes a, Lanes b) { return Ops::bitOr(a.r, b.r); }
-  friend Lanes operator^(Lanes a, Lanes b) { return Ops::bitXor(a.r, b.r); }
-  friend Lanes operator~(Lanes a) { return Ops::bitNot(a.r); }
-  friend Lanes operator<(Lanes a, Lanes b) { return Ops::less(a.r, b.r); }
-  friend Lanes operator<=(Lanes a, Lanes b) { return Ops::lessEqual(a.r, b.r); }
-  friend Lanes operator>(Lanes a, Lanes b) { return Ops::greater(a.r, b.r); }
-  friend Lanes operator>=(Lanes a, Lanes b) { return Ops::greaterEqual(a.r, b.r); }
-  friend Lanes operator==(Lanes a, Lanes b) { return Ops::equal(a.r, b.r); }
-  friend Lanes select(Lanes mask, Lanes yes, Lanes no) { return Ops::select(mask.r, yes.r, no.r); }
-  friend Lanes sqrt(Lanes a) { return Ops::sqrt(a.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator+(Lanes a, Lanes b) { return Ops::add(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator-(Lanes a, Lanes b) { return Ops::sub(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator*(Lanes a, Lanes b) { return Ops::mul(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator/(Lanes a, Lanes b) { return Ops::div(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator-(Lanes a) { return Ops::negate(a.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator&(Lanes a, Lanes b) { return Ops::bitAnd(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator|(Lanes a, Lanes b) { return Ops::bitOr(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator^(Lanes a, Lanes b) { return Ops::bitXor(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator~(Lanes a) { return Ops::bitNot(a.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator<(Lanes a, Lanes b) { return Ops::less(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator<=(Lanes a, Lanes b) { return Ops::lessEqual(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator>(Lanes a, Lanes b) { return Ops::greater(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator>=(Lanes a, Lanes b) { return Ops::greaterEqual(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes operator==(Lanes a, Lanes b) { return Ops::equal(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes select(Lanes mask, Lanes yes, Lanes no) { return Ops::select(mask.r, yes.r, no.r); }
+  friend NOISE_ALWAYS_INLINE Lanes sqrt(Lanes a) { return Ops::sqrt(a.r); }
   // a < b ? a : b and a > b ? a : b, lane by lane: b where either is NaN.
-  friend Lanes min(Lanes a, Lanes b) { return Ops::min(a.r, b.r); }
-  friend Lanes max(Lanes a, Lanes b) { return Ops::max(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes min(Lanes a, Lanes b) { return Ops::min(a.r, b.r); }
+  friend NOISE_ALWAYS_INLINE Lanes max(Lanes a, Lanes b) { return Ops::max(a.r, b.r); }
 
-  Lanes& operator+=(Lanes b) { return *this = *this + b; }
-  Lanes& operator-=(Lanes b) { return *this = *this - b; }
-  Lanes& operator*=(Lanes b) { return *this = *this * b; }
-  Lanes& operator&=(Lanes b) { return *this = *this & b; }
-  Lanes& operator|=(Lanes b) { return *this = *this | b; }
+  NOISE_ALWAYS_INLINE Lanes& operator+=(Lanes b) { return *this = *this + b; }
+  NOISE_ALWAYS_INLINE Lanes& operator-=(Lanes b) { return *this = *this - b; }
+  NOISE_ALWAYS_INLINE Lanes& operator*=(Lanes b) { return *this = *this * b; }
+  NOISE_ALWAYS_INLINE Lanes& operator&=(Lanes b) { return *this = *this & b; }
+  NOISE_ALWAYS_INLINE Lanes& operator|=(Lanes b) { return *this = *this | b; }
 };
 
 // Integer lanes shifted by a constant number of bits.
@@ -121,61 +123,61 @@ struct PairOps {
   using Scalar = typename Half::Scalar;
   using H = Half;
 
-  static Register set(Scalar v) { return {H::set(v), H::set(v)}; }
-  static Register add(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register set(Scalar v) { return {H::set(v), H::set(v)}; }
+  NOISE_ALWAYS_INLINE static Register add(Register a, Register b) {
     return {H::add(a.low, b.low), H::add(a.high, b.high)};
   }
-  static Register sub(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register sub(Register a, Register b) {
     return {H::sub(a.low, b.low), H::sub(a.high, b.high)};
   }
-  static Register mul(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register mul(Register a, Register b) {
     return {H::mul(a.low, b.low), H::mul(a.high, b.high)};
   }
-  static Register div(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register div(Register a, Register b) {
     return {H::div(a.low, b.low), H::div(a.high, b.high)};
   }
-  static Register negate(Register a) { return {H::negate(a.low), H::negate(a.high)}; }
-  static Register bitAnd(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register negate(Register a) { return {H::negate(a.low), H::negate(a.high)}; }
+  NOISE_ALWAYS_INLINE static Register bitAnd(Register a, Register b) {
     return {H::bitAnd(a.low, b.low), H::bitAnd(a.high, b.high)};
   }
-  static Register bitOr(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register bitOr(Register a, Register b) {
     return {H::bitOr(a.low, b.low), H::bitOr(a.high, b.high)};
   }
-  static Register bitXor(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register bitXor(Register a, Register b) {
     return {H::bitXor(a.low, b.low), H::bitXor(a.high, b.high)};
   }
-  static Register bitNot(Register a) { return {H::bitNot(a.low), H::bitNot(a.high)}; }
-  static Register less(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register bitNot(Register a) { return {H::bitNot(a.low), H::bitNot(a.high)}; }
+  NOISE_ALWAYS_INLINE static Register less(Register a, Register b) {
     return {H::less(a.low, b.low), H::less(a.high, b.high)};
   }
-  static Register lessEqual(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register lessEqual(Register a, Register b) {
     return {H::lessEqual(a.low, b.low), H::lessEqual(a.high, b.high)};
   }
-  static Register greater(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register greater(Register a, Register b) {
     return {H::greater(a.low, b.low), H::greater(a.high, b.high)};
   }
-  static Register greaterEqual(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register greaterEqual(Register a, Register b) {
     return {H::greaterEqual(a.low, b.low), H::greaterEqual(a.high, b.high)};
   }
-  static Register equal(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register equal(Register a, Register b) {
     return {H::equal(a.low, b.low), H::equal(a.high, b.high)};
   }
-  static Register select(Register mask, Register yes, Register no) {
+  NOISE_ALWAYS_INLINE static Register select(Register mask, Register yes, Register no) {
     return {H::select(mask.low, yes.low, no.low), H::select(mask.high, yes.high, no.high)};
   }
-  static Register sqrt(Register a) { return {H::sqrt(a.low), H::sqrt(a.high)}; }
-  static Register min(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register sqrt(Register a) { return {H::sqrt(a.low), H::sqrt(a.high)}; }
+  NOISE_ALWAYS_INLINE static Register min(Register a, Register b) {
     return {H::min(a.low, b.low), H::min(a.high, b.high)};
   }
-  static Register max(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register max(Register a, Register b) {
     return {H::max(a.low, b.low), H::max(a.high, b.high)};
   }
   template <int kBits>
-  static Register shiftLeft(Register a) {
+  NOISE_ALWAYS_INLINE static Register shiftLeft(Register a) {
     return {H::template shiftLeft<kBits>(a.low), H::template shiftLeft<kBits>(a.high)};
   }
   template <int kBits>
-  static Register shiftRight(Register a) {
+  NOISE_ALWAYS_INLINE static Register shiftRight(Register a) {
     return {H::template shiftRight<kBits>(a.low), H::template shiftRight<kBits>(a.high)};
   }
 };

@@ -58,86 +58,86 @@ inline int maskBits2(float64x2_t mask) {
 struct F64x2Ops {
   using Register = float64x2_t;
   using Scalar = double;
-  static Register set(double v) { return vdupq_n_f64(v); }
-  static Register add(Register a, Register b) { return vaddq_f64(a, b); }
-  static Register sub(Register a, Register b) { return vsubq_f64(a, b); }
-  static Register mul(Register a, Register b) { return vmulq_f64(a, b); }
-  static Register div(Register a, Register b) { return vdivq_f64(a, b); }
-  static Register negate(Register a) { return vnegq_f64(a); }
-  static Register bitAnd(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register set(double v) { return vdupq_n_f64(v); }
+  NOISE_ALWAYS_INLINE static Register add(Register a, Register b) { return vaddq_f64(a, b); }
+  NOISE_ALWAYS_INLINE static Register sub(Register a, Register b) { return vsubq_f64(a, b); }
+  NOISE_ALWAYS_INLINE static Register mul(Register a, Register b) { return vmulq_f64(a, b); }
+  NOISE_ALWAYS_INLINE static Register div(Register a, Register b) { return vdivq_f64(a, b); }
+  NOISE_ALWAYS_INLINE static Register negate(Register a) { return vnegq_f64(a); }
+  NOISE_ALWAYS_INLINE static Register bitAnd(Register a, Register b) {
     return fromBits64(vandq_u64(bits64(a), bits64(b)));
   }
-  static Register bitOr(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register bitOr(Register a, Register b) {
     return fromBits64(vorrq_u64(bits64(a), bits64(b)));
   }
-  static Register bitXor(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register bitXor(Register a, Register b) {
     return fromBits64(veorq_u64(bits64(a), bits64(b)));
   }
-  static Register bitNot(Register a) {
+  NOISE_ALWAYS_INLINE static Register bitNot(Register a) {
     return vreinterpretq_f64_u32(vmvnq_u32(vreinterpretq_u32_f64(a)));
   }
-  static Register less(Register a, Register b) { return fromBits64(vcltq_f64(a, b)); }
-  static Register lessEqual(Register a, Register b) { return fromBits64(vcleq_f64(a, b)); }
-  static Register greater(Register a, Register b) { return fromBits64(vcgtq_f64(a, b)); }
-  static Register greaterEqual(Register a, Register b) { return fromBits64(vcgeq_f64(a, b)); }
-  static Register equal(Register a, Register b) { return fromBits64(vceqq_f64(a, b)); }
-  static Register select(Register mask, Register yes, Register no) {
+  NOISE_ALWAYS_INLINE static Register less(Register a, Register b) { return fromBits64(vcltq_f64(a, b)); }
+  NOISE_ALWAYS_INLINE static Register lessEqual(Register a, Register b) { return fromBits64(vcleq_f64(a, b)); }
+  NOISE_ALWAYS_INLINE static Register greater(Register a, Register b) { return fromBits64(vcgtq_f64(a, b)); }
+  NOISE_ALWAYS_INLINE static Register greaterEqual(Register a, Register b) { return fromBits64(vcgeq_f64(a, b)); }
+  NOISE_ALWAYS_INLINE static Register equal(Register a, Register b) { return fromBits64(vceqq_f64(a, b)); }
+  NOISE_ALWAYS_INLINE static Register select(Register mask, Register yes, Register no) {
     return vbslq_f64(bits64(mask), yes, no);
   }
-  static Register sqrt(Register a) { return vsqrtq_f64(a); }
+  NOISE_ALWAYS_INLINE static Register sqrt(Register a) { return vsqrtq_f64(a); }
   // By a comparison: vminq_f64 and vmaxq_f64 give NaN where either is NaN.
-  static Register min(Register a, Register b) { return vbslq_f64(vcltq_f64(a, b), a, b); }
-  static Register max(Register a, Register b) { return vbslq_f64(vcgtq_f64(a, b), a, b); }
+  NOISE_ALWAYS_INLINE static Register min(Register a, Register b) { return vbslq_f64(vcltq_f64(a, b), a, b); }
+  NOISE_ALWAYS_INLINE static Register max(Register a, Register b) { return vbslq_f64(vcgtq_f64(a, b), a, b); }
 };
 
 struct F32x4Ops {
   using Register = float32x4_t;
   using Scalar = float;
-  static Register set(float v) { return vdupq_n_f32(v); }
-  static Register add(Register a, Register b) { return vaddq_f32(a, b); }
-  static Register sub(Register a, Register b) { return vsubq_f32(a, b); }
-  static Register mul(Register a, Register b) { return vmulq_f32(a, b); }
-  static Register div(Register a, Register b) { return vdivq_f32(a, b); }
-  static Register negate(Register a) { return vnegq_f32(a); }
-  static Register bitAnd(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register set(float v) { return vdupq_n_f32(v); }
+  NOISE_ALWAYS_INLINE static Register add(Register a, Register b) { return vaddq_f32(a, b); }
+  NOISE_ALWAYS_INLINE static Register sub(Register a, Register b) { return vsubq_f32(a, b); }
+  NOISE_ALWAYS_INLINE static Register mul(Register a, Register b) { return vmulq_f32(a, b); }
+  NOISE_ALWAYS_INLINE static Register div(Register a, Register b) { return vdivq_f32(a, b); }
+  NOISE_ALWAYS_INLINE static Register negate(Register a) { return vnegq_f32(a); }
+  NOISE_ALWAYS_INLINE static Register bitAnd(Register a, Register b) {
     return fromBits32(vandq_u32(bits32(a), bits32(b)));
   }
-  static Register bitOr(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register bitOr(Register a, Register b) {
     return fromBits32(vorrq_u32(bits32(a), bits32(b)));
   }
-  static Register bitXor(Register a, Register b) {
+  NOISE_ALWAYS_INLINE static Register bitXor(Register a, Register b) {
     return fromBits32(veorq_u32(bits32(a), bits32(b)));
   }
-  static Register bitNot(Register a) { return fromBits32(vmvnq_u32(bits32(a))); }
-  static Register less(Register a, Register b) { return fromBits32(vcltq_f32(a, b)); }
-  static Register lessEqual(Register a, Register b) { return fromBits32(vcleq_f32(a, b)); }
-  static Register greater(Register a, Register b) { return fromBits32(vcgtq_f32(a, b)); }
-  static Register greaterEqual(Register a, Register b) { return fromBits32(vcgeq_f32(a, b)); }
-  static Register equal(Register a, Register b) { return fromBits32(vceqq_f32(a, b)); }
-  static Register select(Register mask, Register yes, Register no) {
+  NOISE_ALWAYS_INLINE static Register bitNot(Register a) { return fromBits32(vmvnq_u32(bits32(a))); }
+  NOISE_ALWAYS_INLINE static Register less(Register a, Register b) { return fromBits32(vcltq_f32(a, b)); }
+  NOISE_ALWAYS_INLINE static Register lessEqual(Register a, Register b) { return fromBits32(vcleq_f32(a, b)); }
+  NOISE_ALWAYS_INLINE static Register greater(Register a, Register b) { return fromBits32(vcgtq_f32(a, b)); }
+  NOISE_ALWAYS_INLINE static Register greaterEqual(Register a, Register b) { return fromBits32(vcgeq_f32(a, b)); }
+  NOISE_ALWAYS_INLINE static Register equal(Register a, Register b) { return fromBits32(vceqq_f32(a, b)); }
+  NOISE_ALWAYS_INLINE static Register select(Register mask, Register yes, Register no) {
     return vbslq_f32(bits32(mask), yes, no);
   }
-  static Register sqrt(Register a) { return vsqrtq_f32(a); }
+  NOISE_ALWAYS_INLINE static Register sqrt(Register a) { return vsqrtq_f32(a); }
 };
 
 // Two 32-bit integers, the lanes of Double2's cells and hashes.
 struct U32x2Ops {
   using Register = uint32x2_t;
   using Scalar = std::uint32_t;
-  static Register set(std::uint32_t v) { return vdup_n_u32(v); }
-  static Register add(Register a, Register b) { return vadd_u32(a, b); }
-  static Register sub(Register a, Register b) { return vsub_u32(a, b); }
-  static Register mul(Register a, Register b) { return vmul_u32(a, b); }
-  static Register bitAnd(Register a, Register b) { return vand_u32(a, b); }
-  static Register bitOr(Register a, Register b) { return vorr_u32(a, b); }
-  static Register bitXor(Register a, Register b) { return veor_u32(a, b); }
-  static Register bitNot(Register a) { return vmvn_u32(a); }
+  NOISE_ALWAYS_INLINE static Register set(std::uint32_t v) { return vdup_n_u32(v); }
+  NOISE_ALWAYS_INLINE static Register add(Register a, Register b) { return vadd_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register sub(Register a, Register b) { return vsub_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register mul(Register a, Register b) { return vmul_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitAnd(Register a, Register b) { return vand_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitOr(Register a, Register b) { return vorr_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitXor(Register a, Register b) { return veor_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitNot(Register a) { return vmvn_u32(a); }
   template <int kBits>
-  static Register shiftLeft(Register a) {
+  NOISE_ALWAYS_INLINE static Register shiftLeft(Register a) {
     return vshl_n_u32(a, kBits);
   }
   template <int kBits>
-  static Register shiftRight(Register a) {
+  NOISE_ALWAYS_INLINE static Register shiftRight(Register a) {
     return vshr_n_u32(a, kBits);
   }
 };
@@ -145,20 +145,20 @@ struct U32x2Ops {
 struct U32x4Ops {
   using Register = uint32x4_t;
   using Scalar = std::uint32_t;
-  static Register set(std::uint32_t v) { return vdupq_n_u32(v); }
-  static Register add(Register a, Register b) { return vaddq_u32(a, b); }
-  static Register sub(Register a, Register b) { return vsubq_u32(a, b); }
-  static Register mul(Register a, Register b) { return vmulq_u32(a, b); }
-  static Register bitAnd(Register a, Register b) { return vandq_u32(a, b); }
-  static Register bitOr(Register a, Register b) { return vorrq_u32(a, b); }
-  static Register bitXor(Register a, Register b) { return veorq_u32(a, b); }
-  static Register bitNot(Register a) { return vmvnq_u32(a); }
+  NOISE_ALWAYS_INLINE static Register set(std::uint32_t v) { return vdupq_n_u32(v); }
+  NOISE_ALWAYS_INLINE static Register add(Register a, Register b) { return vaddq_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register sub(Register a, Register b) { return vsubq_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register mul(Register a, Register b) { return vmulq_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitAnd(Register a, Register b) { return vandq_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitOr(Register a, Register b) { return vorrq_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitXor(Register a, Register b) { return veorq_u32(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitNot(Register a) { return vmvnq_u32(a); }
   template <int kBits>
-  static Register shiftLeft(Register a) {
+  NOISE_ALWAYS_INLINE static Register shiftLeft(Register a) {
     return vshlq_n_u32(a, kBits);
   }
   template <int kBits>
-  static Register shiftRight(Register a) {
+  NOISE_ALWAYS_INLINE static Register shiftRight(Register a) {
     return vshrq_n_u32(a, kBits);
   }
 };
@@ -166,22 +166,22 @@ struct U32x4Ops {
 struct U64x2Ops {
   using Register = uint64x2_t;
   using Scalar = std::uint64_t;
-  static Register set(std::uint64_t v) { return vdupq_n_u64(v); }
-  static Register add(Register a, Register b) { return vaddq_u64(a, b); }
-  static Register sub(Register a, Register b) { return vsubq_u64(a, b); }
-  static Register bitAnd(Register a, Register b) { return vandq_u64(a, b); }
-  static Register bitOr(Register a, Register b) { return vorrq_u64(a, b); }
-  static Register bitXor(Register a, Register b) { return veorq_u64(a, b); }
-  static Register bitNot(Register a) {
+  NOISE_ALWAYS_INLINE static Register set(std::uint64_t v) { return vdupq_n_u64(v); }
+  NOISE_ALWAYS_INLINE static Register add(Register a, Register b) { return vaddq_u64(a, b); }
+  NOISE_ALWAYS_INLINE static Register sub(Register a, Register b) { return vsubq_u64(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitAnd(Register a, Register b) { return vandq_u64(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitOr(Register a, Register b) { return vorrq_u64(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitXor(Register a, Register b) { return veorq_u64(a, b); }
+  NOISE_ALWAYS_INLINE static Register bitNot(Register a) {
     return vreinterpretq_u64_u32(vmvnq_u32(vreinterpretq_u32_u64(a)));
   }
-  static Register equal(Register a, Register b) { return vceqq_u64(a, b); }
+  NOISE_ALWAYS_INLINE static Register equal(Register a, Register b) { return vceqq_u64(a, b); }
   template <int kBits>
-  static Register shiftLeft(Register a) {
+  NOISE_ALWAYS_INLINE static Register shiftLeft(Register a) {
     return vshlq_n_u64(a, kBits);
   }
   template <int kBits>
-  static Register shiftRight(Register a) {
+  NOISE_ALWAYS_INLINE static Register shiftRight(Register a) {
     return vshrq_n_u64(a, kBits);
   }
 };
@@ -194,44 +194,44 @@ struct Double2 {
   using Index = Lanes<U32x2Ops>;
   using Wide = Lanes<U64x2Ops>;
 
-  static Real load(const double* p) { return vld1q_f64(p); }
-  static void store(double* p, Real v) { vst1q_f64(p, v.r); }
-  static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
-  static Index loadIndex(const std::uint32_t* p) { return vld1_u32(p); }
+  NOISE_ALWAYS_INLINE static Real load(const double* p) { return vld1q_f64(p); }
+  NOISE_ALWAYS_INLINE static void store(double* p, Real v) { vst1q_f64(p, v.r); }
+  NOISE_ALWAYS_INLINE static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
+  NOISE_ALWAYS_INLINE static Index loadIndex(const std::uint32_t* p) { return vld1_u32(p); }
   // An aligned run of one repeated value, in one load whatever the layout.
-  static Index loadRepeated(const std::uint32_t* p) { return vld1_u32(p); }
-  static void storeIndex(std::uint32_t* p, Index v) { vst1_u32(p, v.r); }
-  static Wide loadWide(const std::uint64_t* p) { return vld1q_u64(p); }
+  NOISE_ALWAYS_INLINE static Index loadRepeated(const std::uint32_t* p) { return vld1_u32(p); }
+  NOISE_ALWAYS_INLINE static void storeIndex(std::uint32_t* p, Index v) { vst1_u32(p, v.r); }
+  NOISE_ALWAYS_INLINE static Wide loadWide(const std::uint64_t* p) { return vld1q_u64(p); }
 
-  static Index truncate(Real v) { return truncate2(v.r); }
-  static Real toReal(Index i) { return toReal2(i.r); }
+  NOISE_ALWAYS_INLINE static Index truncate(Real v) { return truncate2(v.r); }
+  NOISE_ALWAYS_INLINE static Real toReal(Index i) { return toReal2(i.r); }
   // The floor as the plain kernel's cubeCoordinate gives it: the truncation,
   // less one where it lies above.
-  static Index floorIndex(Real s) {
+  NOISE_ALWAYS_INLINE static Index floorIndex(Real s) {
     const uint32x2_t truncated = truncate2(s.r);
     const uint32x2_t minusOne = vmovn_u64(vcgtq_f64(toReal2(truncated), s.r));
     return vadd_u32(truncated, minusOne);
   }
-  static Wide widen(Index i) { return vmovl_u32(i.r); }
-  static Index narrow(Wide w) { return vmovn_u64(w.r); }
-  static Real asReal(Wide w) { return fromBits64(w.r); }
-  static Wide asWide(Real v) { return bits64(v.r); }
-  static Index gather(const std::int32_t* table, Index i) {
+  NOISE_ALWAYS_INLINE static Wide widen(Index i) { return vmovl_u32(i.r); }
+  NOISE_ALWAYS_INLINE static Index narrow(Wide w) { return vmovn_u64(w.r); }
+  NOISE_ALWAYS_INLINE static Real asReal(Wide w) { return fromBits64(w.r); }
+  NOISE_ALWAYS_INLINE static Wide asWide(Real v) { return bits64(v.r); }
+  NOISE_ALWAYS_INLINE static Index gather(const std::int32_t* table, Index i) {
     const uint32x2_t first = vdup_n_u32(static_cast<std::uint32_t>(table[vget_lane_u32(i.r, 0)]));
     return vset_lane_u32(static_cast<std::uint32_t>(table[vget_lane_u32(i.r, 1)]), first, 1);
   }
-  static Real firstLane(Real v) { return vdupq_laneq_f64(v.r, 0); }
+  NOISE_ALWAYS_INLINE static Real firstLane(Real v) { return vdupq_laneq_f64(v.r, 0); }
 
-  static Real selectBySign(Wide bits, Real yes, Real no) {
+  NOISE_ALWAYS_INLINE static Real selectBySign(Wide bits, Real yes, Real no) {
     return vbslq_f64(signMask(bits.r), yes.r, no.r);
   }
   template <int kBit>
-  static Real selectByBit(Wide bits, Real yes, Real no) {
+  NOISE_ALWAYS_INLINE static Real selectByBit(Wide bits, Real yes, Real no) {
     return selectBySign(bitToTop<kBit, 63>(bits), yes, no);
   }
-  static int bits(Real mask) { return maskBits2(mask.r); }  // lane j in bit j
-  static bool none(Real mask) { return vmaxvq_u32(vreinterpretq_u32_f64(mask.r)) == 0; }
-  static bool all(Real mask) { return vminvq_u32(vreinterpretq_u32_f64(mask.r)) == 0xFFFFFFFFu; }
+  NOISE_ALWAYS_INLINE static int bits(Real mask) { return maskBits2(mask.r); }  // lane j in bit j
+  NOISE_ALWAYS_INLINE static bool none(Real mask) { return vmaxvq_u32(vreinterpretq_u32_f64(mask.r)) == 0; }
+  NOISE_ALWAYS_INLINE static bool all(Real mask) { return vminvq_u32(vreinterpretq_u32_f64(mask.r)) == 0xFFFFFFFFu; }
 };
 
 // Four doubles as two registers, their 32-bit integers in one register.
@@ -241,83 +241,83 @@ struct Double4 {
   using Index = Lanes<U32x4Ops>;
   using Wide = Lanes<PairOps<U64x2Ops>>;
 
-  static Real load(const double* p) { return Real::Register{vld1q_f64(p), vld1q_f64(p + 2)}; }
-  static void store(double* p, Real v) {
+  NOISE_ALWAYS_INLINE static Real load(const double* p) { return Real::Register{vld1q_f64(p), vld1q_f64(p + 2)}; }
+  NOISE_ALWAYS_INLINE static void store(double* p, Real v) {
     vst1q_f64(p, v.r.low);
     vst1q_f64(p + 2, v.r.high);
   }
   // A hint to bring the cache line at an address in; no fault for any
   // address, inside an array or beyond its end. Left out where the compiler
   // has no builtin for it.
-  static void prefetch(std::uintptr_t address) {
+  NOISE_ALWAYS_INLINE static void prefetch(std::uintptr_t address) {
 #if defined(__GNUC__)
     __builtin_prefetch(reinterpret_cast<const void*>(address));
 #else
     (void)address;
 #endif
   }
-  static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
-  static Index loadIndex(const std::uint32_t* p) { return vld1q_u32(p); }
+  NOISE_ALWAYS_INLINE static Real setBits(std::uint64_t bits) { return asReal(Wide(bits)); }
+  NOISE_ALWAYS_INLINE static Index loadIndex(const std::uint32_t* p) { return vld1q_u32(p); }
   // An aligned run of one repeated value, in one load whatever the layout.
-  static Index loadRepeated(const std::uint32_t* p) { return vld1q_u32(p); }
-  static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v.r); }
-  static Wide loadWide(const std::uint64_t* p) {
+  NOISE_ALWAYS_INLINE static Index loadRepeated(const std::uint32_t* p) { return vld1q_u32(p); }
+  NOISE_ALWAYS_INLINE static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v.r); }
+  NOISE_ALWAYS_INLINE static Wide loadWide(const std::uint64_t* p) {
     return Wide::Register{vld1q_u64(p), vld1q_u64(p + 2)};
   }
-  static void storeWide(std::uint64_t* p, Wide v) {
+  NOISE_ALWAYS_INLINE static void storeWide(std::uint64_t* p, Wide v) {
     vst1q_u64(p, v.r.low);
     vst1q_u64(p + 2, v.r.high);
   }
 
-  static Index truncate(Real v) { return vcombine_u32(truncate2(v.r.low), truncate2(v.r.high)); }
-  static Real toReal(Index i) {
+  NOISE_ALWAYS_INLINE static Index truncate(Real v) { return vcombine_u32(truncate2(v.r.low), truncate2(v.r.high)); }
+  NOISE_ALWAYS_INLINE static Real toReal(Index i) {
     return Real::Register{toReal2(vget_low_u32(i.r)), toReal2(vget_high_u32(i.r))};
   }
   // Toward zero, in the double lanes: exact for every double.
-  static Real truncateToReal(Real v) {
+  NOISE_ALWAYS_INLINE static Real truncateToReal(Real v) {
     return Real::Register{vrndq_f64(v.r.low), vrndq_f64(v.r.high)};
   }
   // The floor as the plain kernel's cubeCoordinate gives it: the truncation,
   // less one where it lies above.
-  static Index floorIndex(Real s) {
+  NOISE_ALWAYS_INLINE static Index floorIndex(Real s) {
     const Index truncated = truncate(s);
     const Wide above = asWide(toReal(truncated) > s);
     return truncated + narrow(above);
   }
-  static Wide widen(Index i) {
+  NOISE_ALWAYS_INLINE static Wide widen(Index i) {
     return Wide::Register{vmovl_u32(vget_low_u32(i.r)), vmovl_u32(vget_high_u32(i.r))};
   }
-  static Index narrow(Wide w) { return vcombine_u32(vmovn_u64(w.r.low), vmovn_u64(w.r.high)); }
-  static Real asReal(Wide w) { return Real::Register{fromBits64(w.r.low), fromBits64(w.r.high)}; }
-  static Wide asWide(Real v) { return Wide::Register{bits64(v.r.low), bits64(v.r.high)}; }
-  static Index gather(const std::int32_t* table, Index i) {
+  NOISE_ALWAYS_INLINE static Index narrow(Wide w) { return vcombine_u32(vmovn_u64(w.r.low), vmovn_u64(w.r.high)); }
+  NOISE_ALWAYS_INLINE static Real asReal(Wide w) { return Real::Register{fromBits64(w.r.low), fromBits64(w.r.high)}; }
+  NOISE_ALWAYS_INLINE static Wide asWide(Real v) { return Wide::Register{bits64(v.r.low), bits64(v.r.high)}; }
+  NOISE_ALWAYS_INLINE static Index gather(const std::int32_t* table, Index i) {
     alignas(16) std::uint32_t at[4];
     vst1q_u32(at, i.r);
     alignas(16) std::uint32_t values[4];
     for (int j = 0; j < 4; ++j) values[j] = static_cast<std::uint32_t>(table[at[j]]);
     return vld1q_u32(values);
   }
-  static Real firstLane(Real v) {
+  NOISE_ALWAYS_INLINE static Real firstLane(Real v) {
     const float64x2_t first = vdupq_laneq_f64(v.r.low, 0);
     return Real::Register{first, first};
   }
 
-  static Real selectBySign(Wide bits, Real yes, Real no) {
+  NOISE_ALWAYS_INLINE static Real selectBySign(Wide bits, Real yes, Real no) {
     return Real::Register{vbslq_f64(signMask(bits.r.low), yes.r.low, no.r.low),
                           vbslq_f64(signMask(bits.r.high), yes.r.high, no.r.high)};
   }
   template <int kBit>
-  static Real selectByBit(Wide bits, Real yes, Real no) {
+  NOISE_ALWAYS_INLINE static Real selectByBit(Wide bits, Real yes, Real no) {
     return selectBySign(bitToTop<kBit, 63>(bits), yes, no);
   }
   // Byte kByte of each 64-bit lane in its top byte, the other bytes cleared.
   template <int kByte>
-  static Wide byteToTop(Wide bits) {
+  NOISE_ALWAYS_INLINE static Wide byteToTop(Wide bits) {
     return byteToTopByShift<kByte>(bits);
   }
-  static int bits(Real mask) { return maskBits2(mask.r.low) | (maskBits2(mask.r.high) << 2); }
-  static bool none(Real mask) { return bits(mask) == 0; }
-  static bool all(Real mask) { return bits(mask) == 0xF; }
+  NOISE_ALWAYS_INLINE static int bits(Real mask) { return maskBits2(mask.r.low) | (maskBits2(mask.r.high) << 2); }
+  NOISE_ALWAYS_INLINE static bool none(Real mask) { return bits(mask) == 0; }
+  NOISE_ALWAYS_INLINE static bool all(Real mask) { return bits(mask) == 0xF; }
 };
 
 // Four floats and four 32-bit integers.
@@ -327,59 +327,59 @@ struct Float4 {
   using Index = Lanes<U32x4Ops>;
 
   // Each double rounded to the nearest float.
-  static Real loadRounded(const double* p) {
+  NOISE_ALWAYS_INLINE static Real loadRounded(const double* p) {
     return vcvt_high_f32_f64(vcvt_f32_f64(vld1q_f64(p)), vld1q_f64(p + 2));
   }
-  static void storeWidened(double* p, Real v) {
+  NOISE_ALWAYS_INLINE static void storeWidened(double* p, Real v) {
     vst1q_f64(p, vcvt_f64_f32(vget_low_f32(v.r)));
     vst1q_f64(p + 2, vcvt_high_f64_f32(v.r));
   }
-  static Real load(const float* p) { return vld1q_f32(p); }
-  static void store(float* p, Real v) { vst1q_f32(p, v.r); }
-  static Real setBits(std::uint32_t bits) { return asReal(Index(bits)); }
-  static Index loadIndex(const std::uint32_t* p) { return vld1q_u32(p); }
-  static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v.r); }
+  NOISE_ALWAYS_INLINE static Real load(const float* p) { return vld1q_f32(p); }
+  NOISE_ALWAYS_INLINE static void store(float* p, Real v) { vst1q_f32(p, v.r); }
+  NOISE_ALWAYS_INLINE static Real setBits(std::uint32_t bits) { return asReal(Index(bits)); }
+  NOISE_ALWAYS_INLINE static Index loadIndex(const std::uint32_t* p) { return vld1q_u32(p); }
+  NOISE_ALWAYS_INLINE static void storeIndex(std::uint32_t* p, Index v) { vst1q_u32(p, v.r); }
 
   // Every float from -2^31 up to below 2^31 truncates within range.
-  static Index truncate(Real v) {
+  NOISE_ALWAYS_INLINE static Index truncate(Real v) {
     const uint32x4_t inRange = vandq_u32(vcgeq_f32(v.r, vdupq_n_f32(-2147483648.0f)),
                                          vcltq_f32(v.r, vdupq_n_f32(2147483648.0f)));
     return vbslq_u32(inRange, vreinterpretq_u32_s32(vcvtq_s32_f32(v.r)),
                      vdupq_n_u32(kIntegerIndefinite));
   }
-  static Real toReal(Index i) { return vcvtq_f32_s32(vreinterpretq_s32_u32(i.r)); }
-  static Real asReal(Index i) { return fromBits32(i.r); }
-  static Index asIndex(Real v) { return bits32(v.r); }
+  NOISE_ALWAYS_INLINE static Real toReal(Index i) { return vcvtq_f32_s32(vreinterpretq_s32_u32(i.r)); }
+  NOISE_ALWAYS_INLINE static Real asReal(Index i) { return fromBits32(i.r); }
+  NOISE_ALWAYS_INLINE static Index asIndex(Real v) { return bits32(v.r); }
 
   // float(double(a) * k): widened exactly, one double operation, rounded
   // back to nearest.
-  static Real mulInDouble(Real a, double k) {
+  NOISE_ALWAYS_INLINE static Real mulInDouble(Real a, double k) {
     const float64x2_t factor = vdupq_n_f64(k);
     const float32x2_t low = vcvt_f32_f64(vmulq_f64(vcvt_f64_f32(vget_low_f32(a.r)), factor));
     return vcvt_high_f32_f64(low, vmulq_f64(vcvt_high_f64_f32(a.r), factor));
   }
   // float(double(a) + k) in place on the lanes at p, each pair widened from
   // memory and stored once rounded: no lane moves between the pairs.
-  static void addInDoubleAt(float* p, double k) {
+  NOISE_ALWAYS_INLINE static void addInDoubleAt(float* p, double k) {
     const float64x2_t term = vdupq_n_f64(k);
     vst1_f32(p, vcvt_f32_f64(vaddq_f64(vcvt_f64_f32(vld1_f32(p)), term)));
     vst1_f32(p + 2, vcvt_f32_f64(vaddq_f64(vcvt_f64_f32(vld1_f32(p + 2)), term)));
   }
 
-  static Real selectBySign(Index bits, Real yes, Real no) {
+  NOISE_ALWAYS_INLINE static Real selectBySign(Index bits, Real yes, Real no) {
     return vbslq_f32(vreinterpretq_u32_s32(vshrq_n_s32(vreinterpretq_s32_u32(bits.r), 31)), yes.r,
                      no.r);
   }
   template <int kBit>
-  static Real selectByBit(Index bits, Real yes, Real no) {
+  NOISE_ALWAYS_INLINE static Real selectByBit(Index bits, Real yes, Real no) {
     return selectBySign(bitToTop<kBit, 31>(bits), yes, no);
   }
-  static int bits(Real mask) {  // lane j in bit j
+  NOISE_ALWAYS_INLINE static int bits(Real mask) {  // lane j in bit j
     const std::uint32_t weights[4] = {1u, 2u, 4u, 8u};
     return static_cast<int>(vaddvq_u32(vandq_u32(bits32(mask.r), vld1q_u32(weights))));
   }
-  static bool none(Real mask) { return vmaxvq_u32(bits32(mask.r)) == 0; }
-  static bool all(Real mask) { return vminvq_u32(bits32(mask.r)) == 0xFFFFFFFFu; }
+  NOISE_ALWAYS_INLINE static bool none(Real mask) { return vmaxvq_u32(bits32(mask.r)) == 0; }
+  NOISE_ALWAYS_INLINE static bool all(Real mask) { return vminvq_u32(bits32(mask.r)) == 0xFFFFFFFFu; }
 };
 
 }  // namespace
