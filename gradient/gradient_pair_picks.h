@@ -60,10 +60,7 @@ constexpr GradientPairPicks kGradientPairPicks = pairPicks();
 // bits count) as bits of a 16-bit word at kWordBits, for n from 0 to 31: a
 // one-register table for lanes that look the last level of the chain up in
 // registers, which then test each bit into a mask register.
-struct PickBitsOfWord {
-  int negateA, negateB, aIsY, bIsZ;
-};
-constexpr PickBitsOfWord kWordBits = {0, 1, 2, 3};
+constexpr PickBits kWordBits = {0, 1, 2, 3};
 
 struct HashPickWords {
   alignas(64) std::uint16_t words[32];
@@ -72,11 +69,7 @@ struct HashPickWords {
 constexpr HashPickWords hashPickWords() {
   HashPickWords table{};
   for (unsigned n = 0; n < 32; ++n) {
-    const GradientPick pick = gradientPick(n);
-    const auto bit = [](bool set, int at) { return set ? 1u << at : 0u; };
-    table.words[n] = static_cast<std::uint16_t>(
-        bit(pick.negateA, kWordBits.negateA) | bit(pick.negateB, kWordBits.negateB) |
-        bit(pick.aIsY, kWordBits.aIsY) | bit(pick.bIsZ, kWordBits.bIsZ));
+    table.words[n] = pickBits<std::uint16_t>(gradientPick(n), kWordBits);
   }
   return table;
 }
