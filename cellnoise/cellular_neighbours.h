@@ -109,40 +109,34 @@ inline int lowestSetBit(std::uint64_t bits) {
 #endif
 }
 
-// The neighbours in search order, each passed to visit(n, lanes) with the
-// lanes that need it, active(n), unless no lane does (but see the edges and
-// corners below: visit must take a cube that no lane needs). active(n) tests each
+// The neighbours in search order, from two levels on, each passed to
+// visit(n, lanes) with the lanes that need it, active(n), which tests each
 // lane's list against the neighbour's bound, as the plain search does, and
 // is asked just before the visit: a list only shrinks as cubes add points.
-//
-// From two levels on, the lists shrink slowly: the edges and corners that
-// some lane needs by the lists as they stand after the faces are found in
-// one word, and only those are visited (a cube that a later test accepts is
-// among them), each with the lanes that still need it, which may be none:
-// a branch on that test would wait for the merges before it, and its
-// mispredictions cost more than the visits they save (grid, levels 5: 1.05
-// times as fast with AVX2, 1.06 with AVX-512). At one level the lists
-// shrink fast, and testing each neighbour as it comes skips more cubes
-// than the word would save.
+// The faces are tested as they come and visited unless no lane needs them.
+// The lists shrink slowly: the edges and corners that some lane needs by
+// the lists as they stand after the faces are found in one word, and only
+// those are visited (a cube that a later test accepts is among them), each
+// with the lanes that still need it, which may be none, so visit must take
+// a cube that no lane needs: a branch on that test would wait for the
+// merges before it, and its mispredictions cost more than the visits they
+// save (grid, levels 5: 1.05 times as fast with AVX2, 1.06 with AVX-512).
+// One list shrinks fast, and its search tests each neighbour as it comes.
 template <class T, int kLevels, class Active, class Visit>
 NOISE_ALWAYS_INLINE void visitNeighbours(Active active, Visit visit) {
   static_assert(kNeighbourCount <= 32, "one bit per neighbour in a 32-bit word");
-  const auto test = [&](int n) NOISE_ALWAYS_INLINE_LAMBDA {
+  static_assert(kLevels > 1, "one level tests each neighbour as it comes");
+  for (int n = 0; n < kFacesEnd; ++n) {
     const typename T::Real lanes = active(n);
     if (!T::none(lanes)) visit(n, lanes);
-  };
-  if constexpr (kLevels == 1) {
-    for (int n = 0; n < kNeighbourCount; ++n) test(n);
-  } else {
-    for (int n = 0; n < kFacesEnd; ++n) test(n);
-    std::uint32_t needed = 0;
-    for (int n = kFacesEnd; n < kNeighbourCount; ++n) {
-      needed |= static_cast<std::uint32_t>(!T::none(active(n))) << n;
-    }
-    for (; needed != 0; needed &= needed - 1) {
-      const int n = lowestSetBit(needed);
-      visit(n, active(n));
-    }
+  }
+  std::uint32_t needed = 0;
+  for (int n = kFacesEnd; n < kNeighbourCount; ++n) {
+    needed |= static_cast<std::uint32_t>(!T::none(active(n))) << n;
+  }
+  for (; needed != 0; needed &= needed - 1) {
+    const int n = lowestSetBit(needed);
+    visit(n, active(n));
   }
 }
 
